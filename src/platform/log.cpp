@@ -22,9 +22,15 @@ void Log::Write(std::string_view line) {
     lines.emplace_back(line);
 }
 
-void Log::SetEcho(bool echo) { g_echo = echo; }
-const std::vector<std::string>& Log::Captured() { return Lines(); }
-void Log::ClearCapture() { Lines().clear(); }
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
+const std::vector<std::string>& Log::Captured() {
+    return Lines();
+}
+void Log::ClearCapture() {
+    Lines().clear();
+}
 bool Log::Contains(std::string_view fragment) {
     for (const auto& l : Lines())
         if (l.find(fragment) != std::string::npos) return true;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     // Writes one line. Lines never carry a prefix: the game's log lines are exact texts.
     static void Write(std::string_view line);
 

@@ -1,0 +1,277 @@
+#include "platform/level_data.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                   "position", "rotation", "scale", "components",
+                                   "children", "template", "fields"};
+
+struct Builder {
+    World& world;
+    std::string file;
+    bool templateTree;
+    std::vector<std::function<void()>> fixups;
+    GameObject* root = nullptr;
+
+    LoadContext Ctx(const std::string& object, GameObject* self) {
+        LoadContext c;
+        c.world = &world;
+        c.file = file;
+        c.object = object;
+        c.root = root;
+        c.self = self;
+        c.fixups = &fixups;
+        return c;
+    }
+
+    void LoadComponent(GameObject& o, const Json& spec, const std::string& objName) {
+        LoadContext ctx = Ctx(objName, &o);
+        if (!spec.is_object()) ctx.Fail("a component must be an object, got " + spec.dump());
+        auto t = spec.find("type");
+        if (t == spec.end() || !t->is_string()) ctx.Fail("component without a \"type\"");
+        const ComponentType* type = world.Registry().Find(t->get<std::string>());
+        if (!type) ctx.Fail("unknown component type '" + t->get<std::string>() + "'");
+        auto c = type->create();
+        ApplyFields(*type, *c, spec, objName, &o);
+        o.AttachComponent(std::move(c));
+    }
+
+    void ApplyFields(const ComponentType& type, Component& c, const Json& spec,
+                     const std::string& objName, GameObject* self) {
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            LoadContext ctx = Ctx(objName, self);
+            ctx.field = it.key();
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                if (!it->is_boolean()) ctx.Fail("expected true or false");
+                c.SetEnabled(it->get<bool>());
+                continue;
+            }
+            const FieldDesc* f = type.FindField(it.key());
+            if (!f) ctx.Fail("unknown field of " + type.name);
+            f->load(c, *it, ctx);
+        }
+    }
+
+    void ApplyCommon(GameObject& o, const Json& spec, const std::string& objName) {
+        LoadContext ctx = Ctx(objName, &o);
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            bool known = false;
+            for (const char* k : kObjectKeys)
+                known = known || it.key() == k;
+            ctx.field = it.key();
+            if (!known) ctx.Fail("unknown object key");
+        }
+        auto get = [&](const char* key) -> const Json* {
+            auto it = spec.find(key);
+            return it == spec.end() ? nullptr : &*it;
+        };
+        if (auto* j = get("name")) {
+            ctx.field = "name";
+            if (!j->is_string()) ctx.Fail("expected a string");
+            o.SetName(j->get<std::string>());
+        }
+        if (auto* j = get("tag")) {
+            ctx.field = "tag";
+            if (!j->is_string()) ctx.Fail("expected a string");
+            o.SetTag(j->get<std::string>());
+        }
+        if (auto* j = get("layer")) {
+            ctx.field = "layer";
+            if (!j->is_string()) ctx.Fail("expected a layer name");
+            int layer = world.LayerIndex(j->get<std::string>());
+            if (layer < 0) ctx.Fail("unknown layer '" + j->get<std::string>() + "'");
+            o.SetLayer(layer);
+        }
+        if (auto* j = get("active")) {
+            ctx.field = "active";
+            if (!j->is_boolean()) ctx.Fail("expected true or false");
+            o.SetActive(j->get<bool>());
+        }
+        if (auto* j = get("position")) {
+            ctx.field = "position";
+            Vec3 p;
+            FieldIO<Vec3>::Load(p, *j, ctx);
+            o.SetLocalPosition(p);
+        }
+        if (auto* j = get("rotation")) {
+            ctx.field = "rotation";
+            float r = 0;
+            FieldIO<float>::Load(r, *j, ctx);
+            o.SetLocalRotation(r);
+        }
+        if (auto* j = get("scale")) {
+            ctx.field = "scale";
+            Vec2 s;
+            FieldIO<Vec2>::Load(s, *j, ctx);
+            o.SetLocalScale(s);
+        }
+    }
+
+    GameObject& Build(const Json& spec, GameObject* parent) {
+        LoadContext ctx = Ctx("", nullptr);
+        if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + spec.dump());
+        std::string objName = spec.value("name", std::string("GameObject"));
+        if (parent) objName = parent->Path() + "/" + objName;
+        GameObject* o = nullptr;
+        if (auto t = spec.find("template"); t != spec.end()) {
+            ctx.object = objName;
+            ctx.field = "template";
+            if (!t->is_string()) ctx.Fail("expected a template name");
+            GameObject* tpl = world.GetTemplate(t->get<std::string>());
+            if (!tpl) ctx.Fail("no template named '" + t->get<std::string>() + "'");
+            if (templateTree) {
+                ctx.Fail("templates cannot contain template instances");
+            }
+            o = &world.CopyDeferred(*tpl, parent);
+        } else if (templateTree) {
+            o = world.CreateTemplateObject("GameObject", parent).get();
+        } else {
+            o = &world.CreateObjectDeferred("GameObject", parent);
+        }
+        if (!root) root = o;
+        ApplyCommon(*o, spec, objName);
+        if (auto f = spec.find("fields"); f != spec.end()) {
+            LoadContext fc = Ctx(objName, o);
+            fc.field = "fields";
+            if (!f->is_object()) ctx.Fail("expected {\"Type\": {\"Field\": value}}");
+            for (auto it = f->begin(); it != f->end(); ++it) {
+                const ComponentType* type = world.Registry().Find(it.key());
+                if (!type) fc.Fail("unknown component type '" + it.key() + "'");
+                Component* target = nullptr;
+                for (auto& c : o->Components())
+                    if (c->TypeName() == it.key()) target = c.get();
+                if (!target) fc.Fail("the object has no " + it.key() + " to override");
+                if (!it->is_object()) fc.Fail("expected an object of field values");
+                ApplyFields(*type, *target, *it, objName, o);
+            }
+        }
+        if (auto cs = spec.find("components"); cs != spec.end()) {
+            if (!cs->is_array()) Ctx(objName, o).Fail("\"components\" must be a list");
+            for (auto& c : *cs)
+                LoadComponent(*o, c, objName);
+        }
+        if (auto ch = spec.find("children"); ch != spec.end()) {
+            if (!ch->is_array()) Ctx(objName, o).Fail("\"children\" must be a list");
+            for (auto& c : *ch)
+                Build(c, o);
+        }
+        return *o;
+    }
+};
+
+}  // namespace
+
+Json LevelData::ReadJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(path + ": cannot open file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const std::exception& e) {
+        throw Error(path + ": not valid JSON: " + e.what());
+    }
+}
+
+void LevelData::BuildSceneJson(World& world, const Json& scene, const std::string& fileName) {
+    std::vector<GameObject*> roots;
+    try {
+        if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+            throw Error(fileName + ": a scene needs {\"objects\": [...]}");
+        for (auto it = scene.begin(); it != scene.end(); ++it)
+            if (it.key() != "objects")
+                throw Error(fileName + ": unknown scene key '" + it.key() + "'");
+        Builder b{world, fileName, false, {}, nullptr};
+        for (auto& spec : scene["objects"]) {
+            b.root = nullptr;
+            roots.push_back(&b.Build(spec, nullptr));
+        }
+        // References resolve once every object of the file exists.
+        for (size_t i = 0; i < b.fixups.size(); ++i)
+            b.fixups[i]();
+    } catch (...) {
+        for (GameObject* r : roots)
+            world.Destroy(*r);
+        throw;
+    }
+    for (GameObject* r : roots)
+        world.FinishBuilding(*r);
+}
+
+void LevelData::BuildSceneFile(World& world, const std::string& path) {
+    std::string shortName = path;
+    auto pos = path.rfind("/assets/");
+    if (pos != std::string::npos) shortName = path.substr(pos + 1);
+    BuildSceneJson(world, ReadJsonFile(path), shortName);
+}
+
+std::shared_ptr<GameObject> LevelData::BuildTemplateJson(World& world, const Json& object,
+                                                         const std::string& fileName) {
+    Builder b{world, fileName, true, {}, nullptr};
+    GameObject& root = b.Build(object, nullptr);
+    for (size_t i = 0; i < b.fixups.size(); ++i)
+        b.fixups[i]();
+    return root.shared_from_this();
+}
+
+LevelData::LevelData(World& world) : world_(world) {
+    std::string path = world.AssetPath("scenes/scenes.json");
+    try {
+        Json list = ReadJsonFile(path);
+        if (!list.contains("scenes") || !list["scenes"].is_object())
+            throw Error(path + ": needs {\"scenes\": {\"0\": \"file.json\"}}");
+        for (auto it = list["scenes"].begin(); it != list["scenes"].end(); ++it) {
+            int index = -1;
+            try {
+                index = std::stoi(it.key());
+            } catch (const std::exception&) {
+                throw Error(path + ": scene index '" + it.key() + "' is not a number");
+            }
+            if (!it->is_string()) throw Error(path + ": scene " + it.key() + " needs a file name");
+            scenes_[index] = it->get<std::string>();
+        }
+    } catch (const std::exception& e) {
+        Log::Line(e.what());
+    }
+}
+
+std::optional<std::string> LevelData::SceneFile(int index) const {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) return std::nullopt;
+    return world_.AssetPath("scenes/" + it->second);
+}
+
+void LevelData::Install() {
+    world_.SetSceneBuilder([this](World& w, int index) {
+        auto file = SceneFile(index);
+        if (!file) {
+            Log::Line("Scene ", index, " is not in the scene list");
+            return false;
+        }
+        try {
+            BuildSceneFile(w, *file);
+            return true;
+        } catch (const std::exception& e) {
+            Log::Line("Scene ", index, " not loaded: ", e.what());
+            return false;
+        }
+    });
+    world_.SetTemplateLoader([](World& w, std::string_view name) -> std::shared_ptr<GameObject> {
+        std::string file = "templates/" + std::string(name) + ".json";
+        try {
+            return BuildTemplateJson(w, ReadJsonFile(w.AssetPath(file)), file);
+        } catch (const std::exception& e) {
+            Log::Line("Template '", name, "' not loaded: ", e.what());
+            return nullptr;
+        }
+    });
+}
+
+}  // namespace engine

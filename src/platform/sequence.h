@@ -1,0 +1,145 @@
+// Timed sequences as C++20 coroutines.
+//
+//   engine::Seq Blink() {
+//       for (int i = 0; i < 5; ++i) co_await engine::WaitForRealSeconds(0.5f);
+//   }
+//   StartCoroutine(Blink());
+//
+// A Seq is lazy: it runs nothing until a component starts it, so it can be passed around
+// unstarted. Starting runs it at once, inside the starting call, up to its first wait. The
+// component that starts it is its host: the sequence ends when the host's StopAllCoroutines is
+// called, when the host's object is hidden or destroyed, or when the host is removed. Switching
+// the host off does not stop it. A stopped sequence never resumes (its frame is destroyed).
+//
+// Waits: every wait lasts at least one frame. A wait of s seconds ends at the first frame whose
+// accumulated frame time (game time: scaled; real time: unscaled) since the wait began reaches s.
+// NextPhysicsStep never ends while the time scale is 0. Awaiting a started sequence resumes in
+// the same frame in which that sequence ends (or is stopped); one that already ended resumes at
+// the next frame.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class World;
+struct SeqState;
+
+class Seq {
+  public:
+    struct promise_type {
+        promise_type() = default;
+        // Member coroutines of a component keep that component's memory alive while they run.
+        template <class Self, class... Args>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+        explicit promise_type(Self& self, Args&&...) : keepAlive(KeepAliveOf(self)) {}
+
+        Seq get_return_object() {
+            return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        static std::shared_ptr<void> KeepAliveOf(Component& c);
+
+        SeqState* state = nullptr;
+        std::shared_ptr<void> keepAlive;
+        std::exception_ptr error;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Seq() = default;
+    Seq(Seq&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Seq& operator=(Seq&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = nullptr;
+        }
+        return *this;
+    }
+    Seq(const Seq&) = delete;
+    Seq& operator=(const Seq&) = delete;
+    ~Seq() {
+        if (h_) h_.destroy();
+    }
+    bool Empty() const { return !h_; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = nullptr;
+        return h;
+    }
+
+  private:
+    explicit Seq(Handle h) : h_(h) {}
+    Handle h_;
+};
+
+enum class WaitKind { None, NextFrame, GameTime, RealTime, PhysicsStep, Sequence };
+
+// Book-keeping of one started sequence; owned by the world's scheduler.
+struct SeqState {
+    Seq::Handle handle;
+    std::weak_ptr<Component> host;
+    const Component* hostRaw = nullptr;  // identity for stop-all, never dereferenced
+    std::string where;                   // "Type on 'object'" for error lines
+    WaitKind wait = WaitKind::None;
+    double seconds = 0, accumulated = 0;
+    long long waitFrame = 0;
+    std::shared_ptr<SeqState> awaited;
+    std::vector<std::weak_ptr<SeqState>> waiters;
+    std::weak_ptr<SeqState> self;
+    bool running = false, finished = false, stopped = false;
+    unsigned long long order = 0;
+};
+
+// A started sequence: can be awaited (co_await) or stopped. Empty when the start failed.
+class SeqRef {
+  public:
+    SeqRef() = default;
+    explicit SeqRef(std::shared_ptr<SeqState> s) : state_(std::move(s)) {}
+    bool Running() const { return state_ && !state_->finished && !state_->stopped; }
+    const std::shared_ptr<SeqState>& State() const { return state_; }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const;
+    void await_resume() const noexcept {}
+
+  private:
+    std::shared_ptr<SeqState> state_;
+};
+
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct NextPhysicsStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

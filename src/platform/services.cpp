@@ -1,0 +1,9 @@
+#include "platform/services.h"
+
+namespace engine {
+
+void InstallServices(World& /*world*/, const RunOptions& /*options*/) {}
+
+void FinishServices(World& /*world*/, const RunOptions& /*options*/) {}
+
+}  // namespace engine

@@ -1,0 +1,633 @@
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+    if (options_.assetRoot.empty()) options_.assetRoot = std::string(VESPER_SOURCE_DIR) + "/assets";
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Frames first: their locals may hold handles; no entry points run at teardown.
+    for (auto& s : sequences_) {
+        s->stopped = true;
+        if (s->handle && !s->running) {
+            s->handle.destroy();
+            s->handle = nullptr;
+        }
+    }
+    sequences_.clear();
+    auto unlink = [](std::vector<std::shared_ptr<GameObject>>& list) {
+        for (auto& o : list) {
+            o->alive_ = false;
+            for (auto& c : o->components_)
+                c->removed_ = true;
+        }
+        for (auto& o : list) {
+            o->children_.clear();
+            o->parent_ = nullptr;
+            auto comps = std::move(o->components_);
+            o->components_.clear();
+            comps.clear();
+        }
+        list.clear();
+    };
+    unlink(objects_);
+    unlink(templateObjects_);
+    templates_.clear();
+    services_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() {
+    return g_current;
+}
+World& World::Get() {
+    if (!g_current) throw Error("no world is running");
+    return *g_current;
+}
+
+std::string World::AssetPath(std::string_view relative) const {
+    return options_.assetRoot + "/" + std::string(relative);
+}
+
+void World::LogError(const Component& c, const char* entry, const char* what) {
+    std::string obj = c.object_ ? c.object_->Name() : std::string("?");
+    Log::Line("Error in ", c.TypeName(), ".", entry, " on '", obj, "': ", what);
+}
+
+// ---- objects ----
+
+void World::Register(GameObject& o) {
+    o.order_ = nextOrder_++;
+}
+
+GameObject& World::CreateObjectDeferred(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    o->building_ = true;
+    Register(*o);
+    objects_.push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o.get());
+    }
+    return *o;
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    GameObject& o = CreateObjectDeferred(std::move(name), parent);
+    FinishBuilding(o);
+    return o;
+}
+
+void World::FinishBuilding(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->building_ = false;
+        for (GameObject* ch : o->children_)
+            stack.push_back(ch);
+    }
+    if (!root.alive_ || root.isTemplate_) return;
+    bool want = root.activeSelf_ && (!root.parent_ || root.parent_->hierarchyActive_);
+    if (want) root.Activate(true);
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->alive_ && o->hierarchyActive_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->alive_ && o->hierarchyActive_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->alive_ && o->hierarchyActive_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::FindAll(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->alive_ && o->hierarchyActive_ && o->name_ == name) out.push_back(o.get());
+    return out;
+}
+
+// ---- templates ----
+
+std::shared_ptr<GameObject> World::CreateTemplateObject(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    o->isTemplate_ = true;
+    o->building_ = true;
+    templateObjects_.push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o.get());
+    }
+    return o;
+}
+
+void World::AddTemplate(const std::string& name, std::shared_ptr<GameObject> root) {
+    templates_[name] = std::move(root);
+}
+
+GameObject* World::GetTemplate(std::string_view name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return it->second.get();
+    if (!templateLoader_) return nullptr;
+    auto root = templateLoader_(*this, name);
+    if (!root) return nullptr;
+    GameObject* raw = root.get();
+    templates_[std::string(name)] = std::move(root);
+    return raw;
+}
+
+GameObject& World::CopyTree(const GameObject& src, GameObject* parent,
+                            std::unordered_map<const GameObject*, GameObject*>& objMap,
+                            std::unordered_map<const Component*, Component*>& compMap,
+                            std::vector<std::pair<Component*, const Component*>>& pairs) {
+    GameObject& o = CreateObjectDeferred(src.name_, parent);
+    o.tag_ = src.tag_;
+    o.layer_ = src.layer_;
+    o.activeSelf_ = src.activeSelf_;
+    o.localPos_ = src.localPos_;
+    o.localRot_ = src.localRot_;
+    o.localScale_ = src.localScale_;
+    objMap[&src] = &o;
+    for (auto& c : src.components_) {
+        if (c->removed_ || c->pendingRemove_) continue;
+        const ComponentType& type = registry_.Require(c->TypeName());
+        auto copy = type.create();
+        copy->enabled_ = c->enabled_;
+        compMap[c.get()] = copy.get();
+        pairs.emplace_back(copy.get(), c.get());
+        o.AttachComponent(std::move(copy));
+    }
+    for (GameObject* ch : src.children_)
+        if (ch->alive_) CopyTree(*ch, &o, objMap, compMap, pairs);
+    return o;
+}
+
+GameObject& World::Instantiate(const GameObject& source, Vec3 position, float rotation,
+                               GameObject* parent) {
+    GameObject& root = CopyDeferred(source, parent);
+    root.SetPosition(position);
+    root.SetRotation(rotation);
+    FinishBuilding(root);
+    return root;
+}
+
+GameObject& World::CopyDeferred(const GameObject& source, GameObject* parent) {
+    std::unordered_map<const GameObject*, GameObject*> objMap;
+    std::unordered_map<const Component*, Component*> compMap;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    GameObject& root = CopyTree(source, nullptr, objMap, compMap, pairs);
+    CopyContext ctx{&objMap, &compMap};
+    for (auto& [dst, src] : pairs) {
+        const ComponentType& type = registry_.Require(src->TypeName());
+        for (auto& f : type.fields)
+            f.copy(*dst, *src, ctx);
+    }
+    if (parent) {
+        root.parent_ = parent;
+        parent->children_.push_back(&root);
+    }
+    return root;
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    if (!object.alive_ || object.isTemplate_) return;
+    if (delay > 0) {
+        delayed_.push_back({object.GetHandle(), delay});
+        return;
+    }
+    if (object.destroyPending_) return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        for (GameObject* ch : o->children_)
+            stack.push_back(ch);
+    }
+    destroyQueue_.push_back(object.GetHandle());
+}
+
+void World::RemoveComponent(Component& component) {
+    if (component.removed_ || component.pendingRemove_) return;
+    component.pendingRemove_ = true;
+    removeQueue_.push_back(component.weak_from_this());
+}
+
+void World::DestroyNow(GameObject& root) {
+    if (!root.alive_) return;
+    if (root.hierarchyActive_) root.Activate(false);
+    // Collect the subtree, parents first.
+    std::vector<GameObject*> all{&root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (GameObject* ch : all[i]->children_)
+            all.push_back(ch);
+    for (GameObject* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto c = o->components_[i];
+            StopSequences(c.get());
+            if (c->awoken_ && !c->removed_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    if (root.parent_) std::erase(root.parent_->children_, &root);
+    root.parent_ = nullptr;
+    for (GameObject* o : all) {
+        o->alive_ = false;
+        for (auto& c : o->components_) {
+            c->removed_ = true;
+            StopSequences(c.get());
+        }
+    }
+    // Break the component-object cycles; memory goes once nobody holds a reference.
+    std::vector<std::shared_ptr<GameObject>> keep;
+    for (GameObject* o : all) {
+        keep.push_back(o->shared_from_this());
+        auto comps = std::move(o->components_);
+        o->components_.clear();
+        for (auto& c : comps)
+            c->objectKeep_.reset();
+        o->children_.clear();
+    }
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive_; });
+}
+
+// ---- sequences ----
+
+SeqRef World::StartSequence(Component& host, Seq seq) {
+    if (seq.Empty()) return {};
+    if (host.removed_ || !host.object_ || !host.object_->ActiveInHierarchy()) {
+        Log::Line("Sequence not started: ", host.TypeName(), " on '",
+                  host.object_ ? host.object_->Name() : std::string("?"), "' is not active");
+        return {};  // the unstarted frame is destroyed with seq
+    }
+    auto s = std::make_shared<SeqState>();
+    s->handle = seq.Release();
+    s->handle.promise().state = s.get();
+    s->host = host.weak_from_this();
+    s->hostRaw = &host;
+    s->where = std::string(host.TypeName()) + " on '" + host.object_->Name() + "'";
+    s->order = nextSeqOrder_++;
+    s->self = s;
+    sequences_.push_back(s);
+    auto& hosted = host.hosted_;
+    if (hosted.size() >= 8 && hosted.size() % 8 == 0)
+        std::erase_if(hosted, [](const std::weak_ptr<SeqState>& w) {
+            auto p = w.lock();
+            return !p || p->finished || p->stopped;
+        });
+    hosted.push_back(s);
+    Resume(s);
+    return SeqRef(s);
+}
+
+void World::Resume(const std::shared_ptr<SeqState>& s) {
+    if (s->finished || s->stopped || !s->handle) return;
+    s->wait = WaitKind::None;
+    s->awaited.reset();
+    s->running = true;
+    runningStack_.push_back(s.get());
+    s->handle.resume();
+    runningStack_.pop_back();
+    s->running = false;
+    auto& p = s->handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& e) {
+            Log::Line("Error in sequence of ", s->where, ": ", e.what());
+        } catch (...) {
+            Log::Line("Error in sequence of ", s->where, ": unknown error");
+        }
+        p.error = nullptr;
+        FinishSequence(*s);
+    } else if (s->handle.done()) {
+        FinishSequence(*s);
+    } else if (s->stopped) {
+        s->handle.destroy();  // stopped from inside its own step: the step has run out now
+        s->handle = nullptr;
+    }
+}
+
+void World::FinishSequence(SeqState& s) {
+    bool wasStopped = s.stopped;
+    s.finished = true;
+    if (s.handle) {
+        s.handle.destroy();
+        s.handle = nullptr;
+    }
+    (void)wasStopped;
+    // Waiters resume in this same frame.
+    auto waiters = std::move(s.waiters);
+    s.waiters.clear();
+    for (auto& w : waiters) {
+        auto ws = w.lock();
+        if (ws && ws->wait == WaitKind::Sequence && ws->awaited.get() == &s) Resume(ws);
+    }
+}
+
+void World::StopSequence(const std::shared_ptr<SeqState>& s) {
+    if (s->finished || s->stopped) return;
+    s->stopped = true;
+    if (!s->running && s->handle) {
+        s->handle.destroy();
+        s->handle = nullptr;
+    }
+    // A waiter on a stopped sequence goes on at the next resume pass.
+    for (auto& w : s->waiters) {
+        auto ws = w.lock();
+        if (ws && ws->wait == WaitKind::Sequence && ws->awaited == s) {
+            ws->wait = WaitKind::NextFrame;
+            ws->waitFrame = time_.frameCount - 1;
+            ws->awaited.reset();
+        }
+    }
+    s->waiters.clear();
+}
+
+void World::StopSequences(const Component* host) {
+    if (!host || host->hosted_.empty()) return;
+    auto hosted = std::move(const_cast<Component*>(host)->hosted_);
+    const_cast<Component*>(host)->hosted_.clear();
+    for (auto& w : hosted)
+        if (auto s = w.lock()) StopSequence(s);
+}
+
+void World::ResumeSequences(bool physicsStep) {
+    const size_t n = sequences_.size();
+    for (size_t i = 0; i < n && i < sequences_.size(); ++i) {
+        auto s = sequences_[i];
+        if (s->finished || s->stopped || s->running) continue;
+        bool ready = false;
+        if (physicsStep) {
+            ready = s->wait == WaitKind::PhysicsStep && time_.frameCount > s->waitFrame;
+        } else if (time_.frameCount > s->waitFrame) {
+            switch (s->wait) {
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case WaitKind::GameTime:
+                    s->accumulated += time_.deltaTime;
+                    ready = s->accumulated + kTimeEpsilon >= s->seconds;
+                    break;
+                case WaitKind::RealTime:
+                    s->accumulated += time_.unscaledDeltaTime;
+                    ready = s->accumulated + kTimeEpsilon >= s->seconds;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (ready) Resume(s);
+    }
+    if (!physicsStep)
+        std::erase_if(sequences_, [](const std::shared_ptr<SeqState>& s) {
+            return (s->finished || s->stopped) && !s->running;
+        });
+}
+
+namespace {
+SeqState& Suspending(Seq::Handle h) {
+    SeqState* s = h.promise().state;
+    if (!s) throw Error("a sequence waited before it was started");
+    return *s;
+}
+void SetWait(Seq::Handle h, WaitKind kind, double seconds) {
+    SeqState& s = Suspending(h);
+    World& w = World::Get();
+    s.wait = kind;
+    s.seconds = seconds;
+    s.accumulated = 0;
+    s.waitFrame = w.Time().frameCount;
+}
+}  // namespace
+
+void WaitForSeconds::await_suspend(Seq::Handle h) const {
+    SetWait(h, WaitKind::GameTime, seconds);
+}
+void WaitForRealSeconds::await_suspend(Seq::Handle h) const {
+    SetWait(h, WaitKind::RealTime, seconds);
+}
+void NextFrame::await_suspend(Seq::Handle h) const {
+    SetWait(h, WaitKind::NextFrame, 0);
+}
+void NextPhysicsStep::await_suspend(Seq::Handle h) const {
+    SetWait(h, WaitKind::PhysicsStep, 0);
+}
+
+void SeqRef::await_suspend(Seq::Handle h) const {
+    SeqState& s = Suspending(h);
+    if (!state_ || state_->finished || state_->stopped) {
+        SetWait(h, WaitKind::NextFrame, 0);
+        return;
+    }
+    SetWait(h, WaitKind::Sequence, 0);
+    s.awaited = state_;
+    state_->waiters.push_back(s.self);
+}
+
+// ---- frame ----
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(c.weak_from_this());
+}
+
+void World::RunStarts() {
+    // Keep components alive while their Start runs (a Start may destroy others).
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        auto c = startQueue_[i].lock();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        Invoke(*c, "Start", [&] { c->Start(); });
+    }
+    startQueue_.clear();
+}
+
+void World::RunFixedUpdates() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        auto o = objects_[i];
+        if (!o->hierarchyActive_) continue;
+        const size_t m = o->components_.size();
+        for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
+            auto& c = o->components_[k];
+            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_) {
+                Component& ref = *c;
+                Invoke(ref, "FixedUpdate", [&] { ref.FixedUpdate(); });
+            }
+        }
+    }
+}
+
+void World::RunUpdates() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->hierarchyActive_) continue;
+        const size_t m = o->components_.size();
+        for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
+                Invoke(*c, "Update", [c] { c->Update(); });
+        }
+    }
+}
+
+void World::Frame() {
+    double real = realFrameTime_ >= 0 ? realFrameTime_ : options_.fixedFrameTime;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
+    time_.realTime += real;
+    time_.time += time_.deltaTime;
+
+    for (auto& s : services_)
+        s->PollInput(*this);
+    RunStarts();
+
+    if (time_.timeScale > 0 && time_.fixedDeltaTime > 0) {
+        physicsAccumulator_ += time_.deltaTime;
+        int guard = 0;
+        while (physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && guard++ < 64) {
+            physicsAccumulator_ -= time_.fixedDeltaTime;
+            time_.physicsStepCount++;
+            time_.inFixedStep = true;
+            RunFixedUpdates();
+            for (auto& s : services_)
+                s->PhysicsStep(*this, time_.fixedDeltaTime);
+            time_.inFixedStep = false;
+            ResumeSequences(true);
+        }
+        if (guard >= 64) physicsAccumulator_ = 0;
+    }
+
+    RunUpdates();
+    ResumeSequences(false);
+    for (auto& s : services_)
+        s->Animate(*this, time_.deltaTime);
+    if (!options_.headless)
+        for (auto& s : services_)
+            s->Draw(*this);
+    EndOfFrame();
+}
+
+void World::EndOfFrame() {
+    if (!delayed_.empty()) {
+        std::vector<DelayedDestroy> still;
+        auto list = std::move(delayed_);
+        delayed_.clear();
+        for (auto& d : list) {
+            d.remaining -= time_.deltaTime;
+            GameObject* o = d.object.TryGet();
+            if (!o) continue;
+            if (d.remaining <= kTimeEpsilon)
+                Destroy(*o);
+            else
+                still.push_back(std::move(d));
+        }
+        for (auto& d : still)
+            delayed_.push_back(std::move(d));
+    }
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !removeQueue_.empty()); ++round) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : queue)
+            if (GameObject* o = h.TryGet()) DestroyNow(*o);
+        auto removes = std::move(removeQueue_);
+        removeQueue_.clear();
+        for (auto& w : removes) {
+            auto c = w.lock();
+            if (!c || c->removed_) continue;
+            GameObject* o = c->object_;
+            if (c->enabled_ && c->awoken_ && o && o->hierarchyActive_)
+                Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
+            StopSequences(c.get());
+            if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            c->removed_ = true;
+            StopSequences(c.get());
+            if (o) std::erase(o->components_, c);
+            c->objectKeep_.reset();
+        }
+    }
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        DoSceneLoad(index);
+    }
+}
+
+// ---- scenes ----
+
+void World::LoadScene(int sceneIndex) {
+    pendingScene_ = sceneIndex;
+}
+
+bool World::LoadSceneNow(int sceneIndex) {
+    pendingScene_ = -1;
+    return DoSceneLoad(sceneIndex), activeScene_ == sceneIndex;
+}
+
+void World::DoSceneLoad(int index) {
+    if (!sceneBuilder_) {
+        Log::Line("Scene ", index, " cannot be loaded: no scene list");
+        return;
+    }
+    for (auto& s : services_)
+        s->BeforeSceneLoad(*this);
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->alive_ && !o->parent_ && !o->surviveLoads_) roots.push_back(o.get());
+    for (GameObject* r : roots)
+        if (r->alive_) DestroyNow(*r);
+    int previous = activeScene_;
+    activeScene_ = index;
+    if (!sceneBuilder_(*this, index)) {
+        Log::Line("Scene ", index, " failed to load");
+        activeScene_ = previous;
+        return;
+    }
+    for (auto& s : services_)
+        s->AfterSceneLoad(*this, index);
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        auto o = objects_[i];
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            auto c = o->components_[k];
+            if (c->IsActiveAndEnabled())
+                Invoke(*c, "OnSceneLoaded", [&] { c->OnSceneLoaded(index); });
+        }
+    }
+}
+
+// ---- layers ----
+
+int World::LayerIndex(std::string_view name) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace engine

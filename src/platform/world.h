@@ -1,0 +1,257 @@
+// The world: all scene objects, the frame loop, time, sequences, services and scene loading.
+//
+// One frame (World::Frame):
+//   1. services poll input (edges per frame)         5. sequences resume (start order)
+//   2. Start of components that have not had it      6. services animate
+//   3. physics steps: FixedUpdate, service step      7. services draw (skipped headless)
+//      (contacts dispatched after it), then
+//      sequences waiting for the physics step        8. deferred destroys, then a requested
+//   4. Update                                            scene load and OnSceneLoaded
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/registry.h"
+
+namespace engine {
+
+struct TimeState {
+    double deltaTime = 0;          // scaled, capped frame time of this frame
+    double unscaledDeltaTime = 0;  // real frame time
+    double time = 0;               // accumulated scaled time
+    double realTime = 0;           // accumulated real time
+    double timeScale = 1;          // global, survives scene loads
+    double fixedDeltaTime = 0.02;  // physics step (game seconds)
+    double maximumDeltaTime = 1.0 / 3.0;
+    int targetFrameRate = 60;
+    long long frameCount = 0;
+    long long physicsStepCount = 0;
+    bool inFixedStep = false;
+};
+
+// An engine service hooks into the frame. Registered services run in registration order.
+class Service {
+  public:
+    virtual ~Service() = default;
+    virtual void PollInput(World&) {}
+    // One fixed step: simulate dt seconds and dispatch the recorded contacts.
+    virtual void PhysicsStep(World&, double /*dt*/) {}
+    virtual void Animate(World&, double /*dt*/) {}
+    virtual void Draw(World&) {}
+    // Before a scene's objects are removed and after the new scene is built.
+    virtual void BeforeSceneLoad(World&) {}
+    virtual void AfterSceneLoad(World&, int /*sceneIndex*/) {}
+};
+
+struct WorldOptions {
+    bool headless = true;
+    // Real frame time used per frame when headless (or when the window loop is not pacing).
+    double fixedFrameTime = 1.0 / 60.0;
+    // Root of the asset folder ("assets" of the source tree unless told).
+    std::string assetRoot;
+};
+
+class World {
+  public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that runs now (the latest constructed that is still alive).
+    static World* Current();
+    static World& Get();
+
+    const WorldOptions& Options() const { return options_; }
+    bool Headless() const { return options_.headless; }
+    const std::string& AssetRoot() const { return options_.assetRoot; }
+    std::string AssetPath(std::string_view relative) const;
+
+    // Objects. New objects are active and last in the lookup order.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Created inactive-to-entries: components may be added and fields set; then Activate().
+    GameObject& CreateObjectDeferred(std::string name, GameObject* parent = nullptr);
+    // Runs the created/enabled entries of a deferred tree (parents before children).
+    void FinishBuilding(GameObject& root);
+
+    // Lookups over active objects in scene-file order, then creation order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAll(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects_)
+            if (o->Alive() && o->ActiveInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o->Alive() && o->ActiveInHierarchy())
+                for (auto* t : o->GetComponents<T>())
+                    out.push_back(t);
+        return out;
+    }
+    // Every object in order, including inactive ones (not templates).
+    const std::vector<std::shared_ptr<GameObject>>& AllObjects() const { return objects_; }
+
+    // Deep copy of a template (or of any object) at a position; its Awake/OnEnable run inside
+    // this call. The copy is a root unless a parent is given.
+    GameObject& Instantiate(const GameObject& source, Vec3 position, float rotation = 0,
+                            GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, Vec2 position, float rotation = 0,
+                            GameObject* parent = nullptr) {
+        return Instantiate(source, Vec3{position, source.LocalPosition().z}, rotation, parent);
+    }
+    // The same copy with no entries run yet (level loading finishes the whole file first).
+    GameObject& CopyDeferred(const GameObject& source, GameObject* parent);
+    // Removed at the end of this frame (or of the frame in which delay game seconds have
+    // passed). Children go with it.
+    void Destroy(GameObject& object, float delay = 0);
+    // Removed at the end of this frame: OnDisable, OnDestroy, its sequences stop.
+    void RemoveComponent(Component& component);
+
+    // Frame loop.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    TimeState& Time() { return time_; }
+    const TimeState& Time() const { return time_; }
+    // Overrides the real frame time of the next frames (window loop measures it).
+    void SetRealFrameTime(double seconds) { realFrameTime_ = seconds; }
+
+    // Scenes. The load happens at the end of the current frame.
+    using SceneBuilder = std::function<bool(World&, int sceneIndex)>;
+    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+    void LoadScene(int sceneIndex);
+    // Loads at once (start-up, tests); returns false when the builder failed.
+    bool LoadSceneNow(int sceneIndex);
+    int ActiveScene() const { return activeScene_; }
+    bool SceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // Component types known to this world (loading and copying objects).
+    ComponentRegistry& Registry() { return registry_; }
+    const ComponentRegistry& Registry() const { return registry_; }
+
+    // Stored templates by name; a missing one is asked of the template loader once.
+    using TemplateLoader = std::function<std::shared_ptr<GameObject>(World&, std::string_view)>;
+    void SetTemplateLoader(TemplateLoader loader) { templateLoader_ = std::move(loader); }
+    GameObject* GetTemplate(std::string_view name);
+    // Makes an empty stored template object (never active, never found by lookups).
+    std::shared_ptr<GameObject> CreateTemplateObject(std::string name, GameObject* parent);
+    void AddTemplate(const std::string& name, std::shared_ptr<GameObject> root);
+
+    // Layers by name (index 0 is "Default").
+    int LayerIndex(std::string_view name) const;
+    const std::vector<std::string>& LayerNames() const { return layers_; }
+    void SetLayerNames(std::vector<std::string> names) { layers_ = std::move(names); }
+
+    // Services, looked up by type.
+    template <class S>
+    S& AddService(std::unique_ptr<S> s) {
+        S& ref = *s;
+        serviceIndex_[std::type_index(typeid(S))] = s.get();
+        services_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* GetService() const {
+        auto it = serviceIndex_.find(std::type_index(typeid(S)));
+        return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Runs fn, catching and logging any exception with the component type and object name.
+    template <class F>
+    void Invoke(Component& c, const char* entry, F&& fn);
+
+    // Sequence scheduler (used by Component and the awaitables).
+    SeqRef StartSequence(Component& host, Seq seq);
+    void StopSequences(const Component* host);
+    void StopSequence(const std::shared_ptr<SeqState>& s);
+    SeqState* RunningSequence() const {
+        return runningStack_.empty() ? nullptr : runningStack_.back();
+    }
+    size_t SequenceCount() const { return sequences_.size(); }
+
+    // Requested by the application: the window loop and the executable read it.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    static void LogError(const Component& c, const char* entry, const char* what);
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    void Register(GameObject& o);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void ResumeSequences(bool physicsStep);
+    void Resume(const std::shared_ptr<SeqState>& s);
+    void FinishSequence(SeqState& s);
+    void EndOfFrame();
+    void DestroyNow(GameObject& o);
+    void DoSceneLoad(int index);
+    GameObject& CopyTree(const GameObject& src, GameObject* parent,
+                         std::unordered_map<const GameObject*, GameObject*>& objMap,
+                         std::unordered_map<const Component*, Component*>& compMap,
+                         std::vector<std::pair<Component*, const Component*>>& pairs);
+
+    WorldOptions options_;
+    TimeState time_;
+    double realFrameTime_ = -1;
+    double physicsAccumulator_ = 0;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    unsigned long long nextOrder_ = 1;
+    std::vector<std::weak_ptr<Component>> startQueue_;
+    struct DelayedDestroy {
+        ObjectHandle object;
+        double remaining;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<ObjectHandle> destroyQueue_;
+    std::vector<std::weak_ptr<Component>> removeQueue_;
+    std::vector<std::shared_ptr<SeqState>> sequences_;
+    std::vector<SeqState*> runningStack_;
+    unsigned long long nextSeqOrder_ = 1;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, Service*> serviceIndex_;
+    SceneBuilder sceneBuilder_;
+    ComponentRegistry registry_;
+    TemplateLoader templateLoader_;
+    std::map<std::string, std::shared_ptr<GameObject>, std::less<>> templates_;
+    std::vector<std::shared_ptr<GameObject>> templateObjects_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    std::vector<std::string> layers_{"Default"};
+    bool quitRequested_ = false;
+    World* previous_ = nullptr;
+};
+
+template <class F>
+void World::Invoke(Component& c, const char* entry, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogError(c, entry, e.what());
+    } catch (...) {
+        LogError(c, entry, "unknown error");
+    }
+}
+
+}  // namespace engine
