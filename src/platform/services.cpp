@@ -1,8 +1,20 @@
 #include "platform/services.h"
 
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/storage.h"
+
 namespace engine {
 
-void InstallServices(World& /*world*/, const RunOptions& /*options*/) {}
+void InstallServices(World& world, const RunOptions& options) {
+    world.AddService(std::make_unique<Prefs>());
+    world.AddService(std::make_unique<Storage>());
+    world.AddService(
+        std::make_unique<Application>(world, ApplicationOptions{.headless = options.headless}));
+    world.AddService(std::make_unique<Audio>(world, AudioOptions{.nullDevice = options.headless}));
+    RegisterAudioComponents(world.Registry());
+}
 
 void FinishServices(World& /*world*/, const RunOptions& /*options*/) {}
 
