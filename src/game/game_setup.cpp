@@ -7,8 +7,10 @@
 #include "menus/main_menu.h"
 #include "menus/quick_menu.h"
 #include "platform/statics.h"
+#include "state/audio_system.h"
 #include "state/event_saving_system.h"
 #include "state/hero_link.h"
+#include "state/options.h"
 #include "state/state_components.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void RegisterGameStatics() {
     using engine::StaticResets;
     StaticResets::Register("EventSavingSystem", EventSavingSystem::ResetStatics);
     StaticResets::Register("HeroLink", HeroLink::ResetStatics);
+    StaticResets::Register("Options", Options::ResetStatics);
+    StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
     StaticResets::Register("BossMode", BossMode::ResetStatics);
     StaticResets::Register("Dialog", Dialog::ResetStatics);
     StaticResets::Register("comment1", comment1::ResetStatics);

@@ -1,11 +1,19 @@
 #include "state/state_components.h"
 
+#include "state/audio_system.h"
 #include "state/event_gates.h"
 #include "state/event_saving_system.h"
+#include "state/options.h"
 
 void RegisterStateComponents(engine::ComponentRegistry& reg) {
     reg.Add<EventSavingSystem>();
     reg.Add<saving>();
+    reg.Add<Options>();
+    reg.Add<AudioMass>()
+        .Field("Audiomass", &AudioMass::Audiomass)
+        .Field("Soundmass", &AudioMass::Soundmass)
+        .Field("Voicemass", &AudioMass::Voicemass);
+    reg.Add<AudioSystem>().Field("Mass", &AudioSystem::Mass);
 
     reg.Add<ActivateOnEvent>()
         .Field("TargetEvents", &ActivateOnEvent::TargetEvents)

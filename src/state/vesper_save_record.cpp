@@ -1,11 +1,11 @@
 #include "state/vesper_save_record.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "state/event_saving_system.h"
 #include "state/hero_link.h"
 
@@ -147,13 +147,18 @@ void IntoProgress(VesperRoraSaving&& r) {
 
 }  // namespace
 
+namespace {
+constexpr const char* kSaveFile = "VesperData.dat";
+}
+
 std::string VesperRoraSaving::Path() {
-    const char* dir = std::getenv("VESPER_DATA_DIR");
-    return std::string(dir && *dir ? dir : ".") + "/VesperData.dat";
+    return engine::Storage::Get().PathOf(kSaveFile);
 }
 
 void VesperRoraSaving::SaveAll() {
-    FromProgress().WriteFile(Path());
+    // Checked record, then the atomic replace (temporary file, flush, rename) into the data
+    // folder, which is made on the first save of a device.
+    engine::Storage::Get().WriteAll(kSaveFile, FromProgress().Serialize());
 }
 
 void VesperRoraSaving::LoadAll() {
