@@ -267,4 +267,29 @@ TEST_F(AudioFixture, ClipFilesDecodeAndBadOnesAreErrors) {
         EXPECT_THROW(Audio::Get().Clip(name), Error) << name;
 }
 
+// Every name in the bank exists, decodes, is short enough for the repository and sounds
+// different from every other clip.
+TEST(AudioBank, EveryClipOfTheBankLoadsAndIsDistinct) {
+    TestWorld tw;
+    auto bank = LevelData::ReadJsonFile(tw.World().AssetPath("audio/bank.json"));
+    struct Table {
+        const char* key;
+        size_t atLeast;
+    };
+    std::set<std::vector<std::int16_t>> seen;
+    for (Table t : {Table{"music", 20}, Table{"sounds", 21}, Table{"voices", 1}}) {
+        SCOPED_TRACE(t.key);
+        ASSERT_TRUE(bank[t.key].is_array());
+        EXPECT_GE(bank[t.key].size(), t.atLeast);
+        for (auto& name : bank[t.key]) {
+            auto clip = Audio::Get().Clip(name.get<std::string>());
+            EXPECT_EQ(clip->Channels(), 1) << name;
+            EXPECT_EQ(clip->SampleRate(), 22050) << name;
+            EXPECT_GT(clip->Length(), 0.02) << name;
+            EXPECT_LT(clip->Length(), 6.0) << name;
+            EXPECT_TRUE(seen.insert(clip->Samples()).second) << name << " repeats another clip";
+        }
+    }
+}
+
 }  // namespace

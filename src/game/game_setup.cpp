@@ -1,12 +1,37 @@
 #include "game/game_setup.h"
 
+#include "bosses/boss_mode.h"
+#include "dialogue/comment1.h"
+#include "dialogue/dialog.h"
+#include "menus/canvas_joystick_control.h"
+#include "menus/main_menu.h"
+#include "menus/quick_menu.h"
 #include "platform/statics.h"
+#include "state/audio_system.h"
+#include "state/event_saving_system.h"
+#include "state/hero_link.h"
+#include "state/options.h"
+#include "state/state_components.h"
 
 namespace game {
 
-void RegisterGameComponents(engine::ComponentRegistry& /*registry*/) {}
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterStateComponents(registry);
+}
 
-void RegisterGameStatics() {}
+void RegisterGameStatics() {
+    using engine::StaticResets;
+    StaticResets::Register("EventSavingSystem", EventSavingSystem::ResetStatics);
+    StaticResets::Register("HeroLink", HeroLink::ResetStatics);
+    StaticResets::Register("Options", Options::ResetStatics);
+    StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
+    StaticResets::Register("BossMode", BossMode::ResetStatics);
+    StaticResets::Register("Dialog", Dialog::ResetStatics);
+    StaticResets::Register("comment1", comment1::ResetStatics);
+    StaticResets::Register("CanvasJoystickControl", CanvasJoystickControl::ResetStatics);
+    StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
+    StaticResets::Register("MainMenu", MainMenu::ResetStatics);
+}
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
     RegisterGameComponents(world.Registry());

@@ -5,6 +5,9 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/log.h"
+#include "platform/storage.h"
+#include "state/event_saving_system.h"
+#include "state/hero_link.h"
 
 namespace {
 
@@ -104,4 +107,119 @@ VesperRoraSaving VesperRoraSaving::ReadFile(const std::string& path) {
         engine::Log::Line("Save file ", path, " cannot be read back: ", e.what());
         throw;
     }
+}
+
+// ---- the save file and the progress ----
+
+namespace {
+
+using Progress = EventSavingSystem;
+
+VesperRoraSaving FromProgress() {
+    VesperRoraSaving r;
+    r._RealHp = HeroLink::HP();
+    r._ThisLvl = Progress::ThisLvl;
+    r._LastLvl = Progress::LastLvl;
+    r._LevelCoordsX = Progress::LevelCoordsX;
+    r._LevelCoordsY = Progress::LevelCoordsY;
+    r._UsedEvents = Progress::UsedEvents;
+    r._Keys = Progress::Keys;
+    r._HeroWasHere = Progress::HeroWasHere;
+    r._Spells = HeroLink::SpellsList();
+    r._LastSaveX = Progress::LastSaveX;
+    r._LastSaveY = Progress::LastSaveY;
+    return r;
+}
+
+void IntoProgress(VesperRoraSaving&& r) {
+    Progress::RealHp = r._RealHp;
+    Progress::ThisLvl = r._ThisLvl;
+    Progress::LastLvl = r._LastLvl;
+    Progress::LevelCoordsX = std::move(r._LevelCoordsX);
+    Progress::LevelCoordsY = std::move(r._LevelCoordsY);
+    Progress::UsedEvents = std::move(r._UsedEvents);
+    Progress::Keys = std::move(r._Keys);
+    Progress::HeroWasHere = std::move(r._HeroWasHere);
+    HeroLink::SetSpellsList(std::move(r._Spells));
+    Progress::LastSaveX = r._LastSaveX;
+    Progress::LastSaveY = r._LastSaveY;
+}
+
+}  // namespace
+
+namespace {
+constexpr const char* kSaveFile = "VesperData.dat";
+}
+
+std::string VesperRoraSaving::Path() {
+    return engine::Storage::Get().PathOf(kSaveFile);
+}
+
+void VesperRoraSaving::SaveAll() {
+    // Checked record, then the atomic replace (temporary file, flush, rename) into the data
+    // folder, which is made on the first save of a device.
+    engine::Storage::Get().WriteAll(kSaveFile, FromProgress().Serialize());
+}
+
+void VesperRoraSaving::LoadAll() {
+    const std::string path = Path();
+    if (engine::FileExists(path)) {
+        // Read and checked whole before any static changes.
+        IntoProgress(ReadFile(path));
+        return;
+    }
+    DeleteAll();
+    Progress::ThisLvl =
+        Progress::ThisLvl >= Progress::kPart2Scene ? Progress::kPart2Scene : Progress::kPart1Scene;
+    Progress::RealHp = 5;
+    HeroLink::SetSpellsList(HeroLink::EmptySpells());
+}
+
+void VesperRoraSaving::DeleteAll() {
+    try {
+        engine::RemoveFile(Path());
+        Progress::RealHp = 5;
+        Progress::ThisLvl = 0;
+        Progress::LastLvl = 0;
+        Progress::LevelCoordsX.assign(kScenes, 0.0f);
+        Progress::LevelCoordsY.assign(kScenes, 0.0f);
+        Progress::UsedEvents.assign(kEvents, false);
+        Progress::Keys.assign(kKeys, false);
+        Progress::HeroWasHere.assign(kScenes, false);
+        Progress::LastSaveX = 0;
+        Progress::LastSaveY = 0;
+        HeroLink::SetSpellsList(HeroLink::EmptySpells());
+        SaveAll();
+    } catch (const std::exception& e) {
+        engine::Log::Line("Save file reset failed: ", e.what());
+    }
+}
+
+void VesperRoraSaving::UpdateEvents() {
+    const int thisLvl = Progress::ThisLvl, lastLvl = Progress::LastLvl;
+    auto coordsX = Progress::LevelCoordsX, coordsY = Progress::LevelCoordsY;
+    auto events = Progress::UsedEvents;
+    auto visited = Progress::HeroWasHere;
+    const float saveX = Progress::LastSaveX, saveY = Progress::LastSaveY;
+    auto spells = HeroLink::SpellsList();
+    auto putBack = [&] {
+        Progress::ThisLvl = thisLvl;
+        Progress::LastLvl = lastLvl;
+        Progress::LevelCoordsX = std::move(coordsX);
+        Progress::LevelCoordsY = std::move(coordsY);
+        Progress::HeroWasHere = std::move(visited);
+        HeroLink::SetSpellsList(std::move(spells));
+        Progress::LastSaveX = saveX;
+        Progress::LastSaveY = saveY;
+    };
+    LoadAll();  // a file that cannot be read ends the commit here, nothing changed
+    Progress::UsedEvents = std::move(events);
+    try {
+        SaveAll();
+    } catch (...) {
+        // A failed write must not leave the file's progress in place of the current one.
+        putBack();
+        throw;
+    }
+    putBack();
 }

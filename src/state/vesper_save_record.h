@@ -51,5 +51,21 @@ class VesperRoraSaving {
     // The class the reader accepts: name, member names and types.
     static const engine::NrbfClass& Schema();
 
+    // The save file: the persistent data folder followed by "/VesperData.dat".
+    static std::string Path();
+
+    // The whole current progress (with the hero's live health and spell slots) into the file,
+    // replacing it atomically. engine::Error when it cannot be written; the old file stays.
+    static void SaveAll();
+    // The file into the progress; when there is no file, a reset and a fresh file. A file that
+    // cannot be read back: engine::Error, logged, nothing changed and the file left as it is.
+    static void LoadAll();
+    // Deletes the file, resets the progress and writes a fresh file. Errors end it silently
+    // (logged): a failed delete changes nothing, a failed write leaves the progress reset.
+    static void DeleteAll();
+    // Commits the current event flags and health to the file, keeping the rest of the file;
+    // in memory only the health mirror and the keys take the file's values.
+    static void UpdateEvents();
+
     bool operator==(const VesperRoraSaving&) const = default;
 };

@@ -1,0 +1,135 @@
+// Settings and their preferences.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture.h"
+#include "platform/prefs.h"
+#include "state/options.h"
+
+namespace {
+
+const char* kOptionsScene = R"({"objects": [{"name": "Options", "components": [
+    {"type": "Options"}]}]})";
+
+class Settings : public ::testing::Test {
+  protected:
+    testing_support::TestWorld tw;
+    engine::Prefs& store = engine::Prefs::Get();
+
+    // A fresh title scene's Options reads the store.
+    void ReadStore() { tw.LoadJson(kOptionsScene); }
+};
+
+TEST_F(Settings, FirstLaunchStoresItsDefaults) {
+    ReadStore();
+    EXPECT_EQ(Options::TheFirstLaunch, 1);
+    EXPECT_EQ(Options::MusicVolume, 50.0f);
+    EXPECT_EQ(Options::SoundVolume, 50.0f);
+    EXPECT_EQ(Options::Language, 0);
+    EXPECT_FALSE(Options::IsRealJoystick);
+    EXPECT_FALSE(Options::ToDoPauseInCutscenes);
+    struct Key {
+        const char* key;
+        bool present;
+        int value;
+    };
+    const Key keys[] = {{"TheFirstLaunch", true, 1},  {"MusicVolume", true, 50},
+                        {"SoundVolume", true, 50},    {"Language", true, 0},
+                        {"IsRealJoystick", false, 0}, {"ToDoPauseInCutscenes", false, 0}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(store.HasKey(k.key), k.present);
+        EXPECT_EQ(store.GetInt(k.key), k.value);
+    }
+}
+
+TEST_F(Settings, FirstLaunchStoresTheLanguageOfThisRun) {
+    Options::Language = 1;
+    ReadStore();
+    EXPECT_EQ(store.GetInt("Language"), 1);
+    EXPECT_EQ(Options::Language, 1);
+}
+
+TEST_F(Settings, ClassStartValuesHoldBeforeTheStoreIsRead) {
+    EXPECT_EQ(Options::MusicVolume, 40.0f);
+    EXPECT_EQ(Options::SoundVolume, 40.0f);
+    EXPECT_EQ(Options::TheFirstLaunch, 0);
+}
+
+TEST_F(Settings, StoredValuesAreReadAsTheTableSays) {
+    struct Case {
+        const char* key;
+        int stored;
+        bool joystick, pauseLock;
+    };
+    const Case cases[] = {
+        {"IsRealJoystick", 0, false, false},       {"IsRealJoystick", 1, false, false},
+        {"IsRealJoystick", 2, true, false},        {"IsRealJoystick", 3, false, false},
+        {"ToDoPauseInCutscenes", 0, false, false}, {"ToDoPauseInCutscenes", 1, false, true},
+        {"ToDoPauseInCutscenes", 5, false, true},  {"ToDoPauseInCutscenes", -1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        testing_support::TestWorld world;
+        auto& prefs = engine::Prefs::Get();
+        prefs.SetInt("TheFirstLaunch", 1);
+        prefs.SetInt("MusicVolume", 12);
+        prefs.SetInt("SoundVolume", 88);
+        prefs.SetInt("Language", 1);
+        prefs.SetInt(c.key, c.stored);
+        world.LoadJson(kOptionsScene);
+        EXPECT_EQ(Options::IsRealJoystick, c.joystick);
+        EXPECT_EQ(Options::ToDoPauseInCutscenes, c.pauseLock);
+        EXPECT_EQ(Options::MusicVolume, 12.0f);
+        EXPECT_EQ(Options::SoundVolume, 88.0f);
+        EXPECT_EQ(Options::Language, 1);
+        EXPECT_EQ(Options::TheFirstLaunch, 1);
+    }
+}
+
+TEST_F(Settings, HandlersStoreAtOnce) {
+    ReadStore();
+    struct Case {
+        const char* name;
+        void (*act)();
+        const char* key;
+        int stored;
+    };
+    const Case cases[] = {
+        {"music 73.9", [] { Options::ChangeMusic(73.9f); }, "MusicVolume", 73},
+        {"sound 0.5", [] { Options::ChangeSound(0.5f); }, "SoundVolume", 0},
+        {"sound 100", [] { Options::ChangeSound(100); }, "SoundVolume", 100},
+        {"pause lock on", [] { Options::ChangePauseLocker(true); }, "ToDoPauseInCutscenes", 1},
+        {"pause lock off", [] { Options::ChangePauseLocker(false); }, "ToDoPauseInCutscenes", 0},
+        {"gamepad on", [] { Options::EnableOrDisableJoystick(true); }, "IsRealJoystick", 2},
+        {"gamepad off", [] { Options::EnableOrDisableJoystick(false); }, "IsRealJoystick", 1},
+        {"language",
+         [] {
+             Options::Language = 1;
+             Options::ChangeLang();
+         },
+         "Language", 1},
+    };
+    // No audio service here: a volume change is stored before the missing channels' error.
+    auto run = [](void (*act)()) {
+        try {
+            act();
+        } catch (const engine::Error&) {
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.act);
+        EXPECT_EQ(store.GetInt(c.key), c.stored);
+    }
+    // This run keeps the exact value; the next title scene reads the stored one.
+    run([] { Options::ChangeMusic(73.9f); });
+    EXPECT_FLOAT_EQ(Options::MusicVolume, 73.9f);
+    EXPECT_FALSE(Options::IsRealJoystick);
+    ReadStore();
+    EXPECT_EQ(Options::MusicVolume, 73.0f);
+    EXPECT_EQ(Options::Language, 1);
+}
+
+}  // namespace
