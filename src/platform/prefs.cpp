@@ -7,16 +7,12 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace engine {
 
 std::string Prefs::DefaultFolder() {
-    if (const char* dir = std::getenv("VESPER_CONFIG_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/vesper";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.config/vesper";
-    return ".vesper-config";
+    return UserFolder("VESPER_CONFIG_DIR", "XDG_CONFIG_HOME", ".config/vesper", ".vesper-config");
 }
 
 Prefs::Prefs(PrefsOptions options)

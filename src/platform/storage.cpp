@@ -8,13 +8,17 @@
 
 namespace engine {
 
-std::string Storage::DefaultFolder() {
-    if (const char* dir = std::getenv("VESPER_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/vesper";
+std::string UserFolder(const char* overrideEnv, const char* xdgEnv, const char* homeRelative,
+                       const char* fallback) {
+    if (const char* dir = std::getenv(overrideEnv); dir && *dir) return dir;
+    if (const char* xdg = std::getenv(xdgEnv); xdg && *xdg) return std::string(xdg) + "/vesper";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/vesper";
-    return ".vesper-data";
+        return std::string(home) + "/" + homeRelative;
+    return fallback;
+}
+
+std::string Storage::DefaultFolder() {
+    return UserFolder("VESPER_DATA_DIR", "XDG_DATA_HOME", ".local/share/vesper", ".vesper-data");
 }
 
 Storage::Storage(StorageOptions options)

@@ -19,6 +19,10 @@ struct StorageOptions {
     std::string folder;
 };
 
+// A per-user folder: $overrideEnv, else $xdgEnv/vesper, else ~/homeRelative, else fallback.
+std::string UserFolder(const char* overrideEnv, const char* xdgEnv, const char* homeRelative,
+                       const char* fallback);
+
 class Storage : public Service {
   public:
     explicit Storage(StorageOptions options = {});
