@@ -71,3 +71,125 @@ TEST_F(SeqFixture, GameTimeAgainstRealTimeAtTimeScales) {
             EXPECT_EQ(game, "end@" + std::to_string(c.gameFrames)) << "scale " << c.scale;
     }
 }
+
+namespace {
+Seq Inner(Host& h) {
+    co_await WaitForSeconds{0.05f};
+    h.Mark("inner-done");
+}
+Seq Outer(Host& h) {
+    co_await h.StartCoroutine(Inner(h));
+    h.Mark("outer-resumed");
+}
+Seq StopsItself(Host& h) {
+    h.Mark("a");
+    co_await NextFrame{};
+    h.StopAllCoroutines();
+    h.Mark("rest-of-step");
+    co_await NextFrame{};
+    h.Mark("never");
+}
+Seq Ticker(Host& h) {
+    for (;;) {
+        co_await NextFrame{};
+        h.Mark("tick");
+    }
+}
+Seq Throws(Host& h) {
+    co_await NextFrame{};
+    h.Mark("before-throw");
+    throw Error("boom");
+}
+Seq PhysicsWait(Host& h) {
+    co_await NextPhysicsStep{};
+    h.Mark("physics");
+}
+int Count(const std::vector<std::string>& v, const std::string& prefix) {
+    int n = 0;
+    for (auto& s : v)
+        n += s.rfind(prefix, 0) == 0;
+    return n;
+}
+}  // namespace
+
+TEST_F(SeqFixture, AwaitedSequenceResumesWaiterInTheSameFrame) {
+    host->StartCoroutine(Outer(*host));
+    tw.Step(5);
+    ASSERT_EQ(host->trace.size(), 2u);
+    EXPECT_EQ(host->trace[0], "inner-done@3");
+    EXPECT_EQ(host->trace[1], "outer-resumed@3");
+}
+
+TEST_F(SeqFixture, StopAllFromInsideAStepLetsTheStepFinish) {
+    host->StartCoroutine(StopsItself(*host));
+    tw.Step(4);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"a@0", "rest-of-step@1"}));
+    EXPECT_EQ(tw.World().SequenceCount(), 0u);
+}
+
+TEST_F(SeqFixture, HidingStopsSequencesButSwitchingOffDoesNot) {
+    host->StartCoroutine(Ticker(*host));
+    host->SetEnabled(false);
+    tw.Step(2);
+    EXPECT_EQ(Count(host->trace, "tick"), 2);
+    host->Object().SetActive(false);
+    host->Object().SetActive(true);
+    tw.Step(2);
+    EXPECT_EQ(Count(host->trace, "tick"), 2);
+}
+
+TEST_F(SeqFixture, StopAllStopsOnlyTheHostsSequences) {
+    auto& other = tw.World().CreateObject("other").AddComponent<Host>();
+    host->StartCoroutine(Ticker(*host));
+    // Runs the other host's code, but is hosted here.
+    host->StartCoroutine(Ticker(other));
+    other.StartCoroutine(Ticker(other));
+    tw.Step(1);
+    host->StopAllCoroutines();
+    tw.Step(1);
+    EXPECT_EQ(Count(host->trace, "tick"), 1);
+    EXPECT_EQ(Count(other.trace, "tick"), 3);
+}
+
+TEST_F(SeqFixture, DestroyAndRemovalStopSequences) {
+    for (bool removeComponent : {false, true}) {
+        auto& o = tw.World().CreateObject("victim");
+        auto& h = o.AddComponent<Host>();
+        auto keep = h.shared_from_this();
+        h.StartCoroutine(Ticker(h));
+        tw.Step(1);
+        if (removeComponent)
+            tw.World().RemoveComponent(h);
+        else
+            tw.World().Destroy(o);
+        tw.Step(3);
+        EXPECT_EQ(Count(h.trace, "tick"), 2) << "remove component: " << removeComponent;
+    }
+}
+
+TEST_F(SeqFixture, AnErrorInOneStepEndsOnlyThatSequence) {
+    host->StartCoroutine(Throws(*host));
+    host->StartCoroutine(Ticker(*host));
+    tw.Step(3);
+    EXPECT_EQ(Count(host->trace, "before-throw"), 1);
+    EXPECT_EQ(Count(host->trace, "tick"), 3);
+    EXPECT_TRUE(tw.LogHas("Error in sequence of Host on 'host': boom"));
+}
+
+TEST_F(SeqFixture, PhysicsStepWaitIsFrozenAtTimeScaleZero) {
+    tw.Time().timeScale = 0;
+    host->StartCoroutine(PhysicsWait(*host));
+    tw.Step(30);
+    EXPECT_TRUE(host->trace.empty());
+    tw.Time().timeScale = 1;
+    tw.Step(3);
+    EXPECT_EQ(Count(host->trace, "physics"), 1);
+}
+
+TEST_F(SeqFixture, UnstartedSequenceCanBeHandedAround) {
+    Seq later = WaitGame(*host, 0);
+    EXPECT_TRUE(host->trace.empty());
+    tw.Step(2);
+    host->StartCoroutine(std::move(later));
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"begin@2"}));
+}

@@ -180,7 +180,8 @@ Json LevelData::ReadJsonFile(const std::string& path) {
     }
 }
 
-void LevelData::BuildSceneJson(World& world, const Json& scene, const std::string& fileName) {
+namespace {
+std::vector<GameObject*> BuildRoots(World& world, const Json& scene, const std::string& fileName) {
     std::vector<GameObject*> roots;
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
@@ -201,8 +202,18 @@ void LevelData::BuildSceneJson(World& world, const Json& scene, const std::strin
             world.Destroy(*r);
         throw;
     }
-    for (GameObject* r : roots)
+    return roots;
+}
+}  // namespace
+
+void LevelData::BuildSceneJson(World& world, const Json& scene, const std::string& fileName) {
+    for (GameObject* r : BuildRoots(world, scene, fileName))
         world.FinishBuilding(*r);
+}
+
+void LevelData::CheckSceneJson(World& world, const Json& scene, const std::string& fileName) {
+    for (GameObject* r : BuildRoots(world, scene, fileName))
+        world.Destroy(*r);
 }
 
 void LevelData::BuildSceneFile(World& world, const std::string& path) {

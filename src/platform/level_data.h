@@ -34,6 +34,9 @@ class LevelData {
 
     // Builds every object of a file into the world. Throws Error (nothing built) on bad data.
     static void BuildSceneJson(World& world, const Json& scene, const std::string& fileName);
+    // Builds and resolves a file without running any entry point, then removes it again.
+    // Throws Error on bad data (used by the asset validator).
+    static void CheckSceneJson(World& world, const Json& scene, const std::string& fileName);
     static void BuildSceneFile(World& world, const std::string& path);
     // Loads a template tree (never active). Throws Error on bad data.
     static std::shared_ptr<GameObject> BuildTemplateJson(World& world, const Json& object,

@@ -1,0 +1,121 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/error.h"
+
+namespace engine {
+namespace {
+
+std::string Why(const std::string& what, const std::string& path, int err) {
+    return what + " '" + path + "': " + std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Closes the descriptor and removes the temporary file unless the write got through.
+class TempFile {
+  public:
+    explicit TempFile(const std::string& target) : path_(target + ".tmp.XXXXXX") {
+        fd_ = ::mkstemp(path_.data());
+        if (fd_ < 0) throw Error(Why("cannot create a temporary file for", target, errno));
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int Fd() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    void Close() {
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw Error(Why("cannot close", path_, errno));
+    }
+    void Keep() { kept_ = true; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                     const AtomicWriteOptions& options) {
+    TempFile temp(path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw Error(Why("cannot write", temp.Path(), n < 0 ? errno : EIO));
+        done += static_cast<std::size_t>(n);
+    }
+    if (options.sync && ::fsync(temp.Fd()) != 0)
+        throw Error(Why("cannot flush", temp.Path(), errno));
+    // mkstemp makes the file 0600; a save should have the usual mode.
+    ::fchmod(temp.Fd(), 0644);
+    temp.Close();
+    if (::rename(temp.Path().c_str(), path.c_str()) != 0)
+        throw Error(Why("cannot replace", path, errno));
+    temp.Keep();
+    if (options.sync) {
+        // Makes the rename itself durable; the new content is already in place either way.
+        int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const ReadFileOptions& options) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw Error(Why("cannot open", path, errno));
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            throw Error(Why("cannot read", path, err));
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > options.max_bytes) {
+            ::close(fd);
+            throw Error("file '" + path + "' is larger than " + std::to_string(options.max_bytes) +
+                        " bytes");
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    throw Error(Why("cannot remove", path, errno));
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+// Objects, entry points, lookups, templates, destruction and level data errors.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+struct Probe : Component {
+    ENGINE_COMPONENT(Probe)
+    std::string label = "p";
+    int hp = 3;
+    ObjectHandle target;
+    void Note(const char* e) {
+        if (g_events) g_events->push_back(label + ":" + e);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnSceneLoaded(int) override { Note("OnSceneLoaded"); }
+    void Hurt() { --hp; }
+};
+
+struct Faulty : Component {
+    ENGINE_COMPONENT(Faulty)
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw Error("missing object");
+    }
+};
+
+struct ObjectFixture : ::testing::Test {
+    TestWorld tw;
+    std::vector<std::string> events;
+    void SetUp() override {
+        g_events = &events;
+        tw.Registry()
+            .Add<Probe>()
+            .Field("label", &Probe::label)
+            .Field("hp", &Probe::hp)
+            .Field("target", &Probe::target)
+            .Op("Hurt", &Probe::Hurt);
+        tw.Registry().Add<Faulty>();
+    }
+    void TearDown() override { g_events = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(ObjectFixture, EntryOrderForAnObjectShownLater) {
+    tw.LoadJson(R"({"objects": [{"name": "late", "active": false,
+                    "components": [{"type": "Probe", "label": "late"}]}]})");
+    tw.Step(2);
+    EXPECT_TRUE(events.empty()) << "an inactive object gets no entries";
+    tw.World().AllObjects().front()->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    tw.Step(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start",
+                                                "late:Update"}));
+    events.clear();
+    tw.World().AllObjects().front()->SetActive(false);
+    tw.World().AllObjects().front()->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:OnDisable", "late:OnEnable"}));
+}
+
+TEST_F(ObjectFixture, TemplateCopyRunsEntriesInsideTheCallAndRemapsReferences) {
+    auto tpl = LevelData::BuildTemplateJson(tw.World(), Json::parse(R"({
+        "name": "Bullet", "tag": "PlayerBullet1",
+        "components": [{"type": "Probe", "label": "root", "hp": 7, "target": "Bullet/Tip"}],
+        "children": [{"name": "Tip", "components": [{"type": "Probe", "label": "tip"}]}]})"),
+                                            "templates/bullet.json");
+    tw.World().AddTemplate("Bullet", tpl);
+    tw.Step(1);
+    EXPECT_TRUE(events.empty()) << "a stored template never runs";
+    EXPECT_EQ(tw.World().FindWithTag("PlayerBullet1"), nullptr);
+
+    GameObject& copy = tw.World().Instantiate(*tw.World().GetTemplate("Bullet"), Vec2{2, 3});
+    EXPECT_EQ(events, (std::vector<std::string>{"root:Awake", "root:OnEnable", "tip:Awake",
+                                                "tip:OnEnable"}));
+    auto* probe = copy.GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->hp, 7);
+    EXPECT_EQ(&probe->target.Get(), copy.FindChild("Tip")) << "points into the copy";
+    EXPECT_EQ(copy.Position(), (Vec3{2, 3, 0}));
+    EXPECT_EQ(tw.World().FindWithTag("PlayerBullet1"), &copy);
+}
+
+TEST_F(ObjectFixture, DestroyedObjectStaysFindableUntilTheFrameEnds) {
+    GameObject& o = tw.World().CreateObject("doomed");
+    o.AddComponent<Probe>();
+    ObjectHandle h = o.GetHandle();
+    tw.World().Destroy(o);
+    EXPECT_EQ(tw.World().Find("doomed"), &o);
+    EXPECT_TRUE(h.Valid());
+    tw.Step(1);
+    EXPECT_EQ(tw.World().Find("doomed"), nullptr);
+    EXPECT_FALSE(h.Valid());
+    EXPECT_THROW(h.Get(), Error);
+    EXPECT_EQ(events.back(), "p:OnDestroy");
+}
+
+TEST_F(ObjectFixture, DelayedDestroyCountsGameTime) {
+    GameObject& o = tw.World().CreateObject("later");
+    tw.World().Destroy(o, 0.5f);
+    tw.Step(29);
+    EXPECT_NE(tw.World().Find("later"), nullptr);
+    tw.Step(1);
+    EXPECT_EQ(tw.World().Find("later"), nullptr);
+}
+
+TEST_F(ObjectFixture, LookupsSkipInactiveObjectsInFileOrder) {
+    tw.LoadJson(R"({"objects": [
+        {"name": "a", "tag": "enemy", "active": false},
+        {"name": "b", "tag": "enemy"},
+        {"name": "parent", "active": false, "children": [{"name": "c", "tag": "enemy"}]},
+        {"name": "d", "tag": "enemy"}]})");
+    std::vector<std::string> names;
+    for (auto* o : tw.World().FindAllWithTag("enemy"))
+        names.push_back(o->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(tw.World().Find("a"), nullptr);
+    EXPECT_EQ(tw.World().Find("c"), nullptr);
+    EXPECT_EQ(tw.World().FindWithTag("enemy")->Name(), "b");
+}
+
+TEST_F(ObjectFixture, AnErrorInAnEntryPointIsLoggedAndTheFrameGoesOn) {
+    GameObject& o = tw.World().CreateObject("broken");
+    auto& f = o.AddComponent<Faulty>();
+    o.AddComponent<Probe>();
+    tw.Step(3);
+    EXPECT_EQ(f.updates, 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p:Update"), 3);
+    EXPECT_TRUE(tw.LogHas("Error in Faulty.Update on 'broken': missing object"));
+}
+
+TEST_F(ObjectFixture, SceneLoadKeepsSurvivorsAndCallsAfterLoad) {
+    tw.AddScene(5, R"({"objects": [{"name": "fresh", "components": [{"type": "Probe",
+                      "label": "fresh"}]}]})");
+    GameObject& keeper = tw.World().CreateObject("keeper");
+    keeper.AddComponent<Probe>().label = "keeper";
+    keeper.DontDestroyOnLoad();
+    tw.World().CreateObject("gone");
+    events.clear();
+    tw.World().LoadScene(5);
+    EXPECT_NE(tw.World().Find("gone"), nullptr) << "the load waits for the end of the frame";
+    tw.Step(1);
+    EXPECT_EQ(tw.World().Find("gone"), nullptr);
+    EXPECT_NE(tw.World().Find("keeper"), nullptr);
+    EXPECT_EQ(tw.World().ActiveScene(), 5);
+    for (const char* e :
+         {"fresh:Awake", "fresh:OnEnable", "keeper:OnSceneLoaded", "fresh:OnSceneLoaded"})
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+}
+
+TEST_F(ObjectFixture, BadLevelDataNamesFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hp": "lots"}]}]})",
+         "bad.json, object 'Hero', field 'hp': expected int"},
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hq": 1}]}]})",
+         "bad.json, object 'Hero', field 'hq': unknown field of Probe"},
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Nope"}]}]})",
+         "bad.json, object 'Hero': unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe",
+             "target": "Nowhere/x"}]}]})",
+         "bad.json, object 'Hero', field 'target': no object at path 'Nowhere/x'"},
+        {R"({"objects": [{"name": "Hero", "children": [{"name": "Arm", "positon": [1, 2]}]}]})",
+         "bad.json, object 'Hero/Arm', field 'positon': unknown object key"},
+        {R"({"objects": [{"name": "Hero", "template": "NoSuchTemplate"}]})",
+         "bad.json, object 'Hero', field 'template': no template named 'NoSuchTemplate'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LevelData::BuildSceneJson(tw.World(), Json::parse(c.json), "bad.json");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << e.what() << "\n  wanted: " << c.expected;
+        }
+        tw.Step(1);
+        EXPECT_EQ(tw.World().Find("Hero"), nullptr) << "nothing of a bad file is built";
+    }
+}
+
+TEST_F(ObjectFixture, ABrokenSceneFileIsLoggedAndTheGameGoesOn) {
+    tw.AddScene(7, R"({"objects": [ {"name": "x", )");
+    tw.World().LoadScene(7);
+    tw.Step(2);
+    EXPECT_TRUE(tw.LogHas("Scene 7 not loaded"));
+}
+
+TEST_F(ObjectFixture, OperationsAndFieldsByName) {
+    GameObject& o = tw.World().CreateObject("target");
+    auto& p = o.AddComponent<Probe>();
+    const ComponentType& type = tw.Registry().Require("Probe");
+    type.Call(p, "Hurt");
+    EXPECT_EQ(p.hp, 2);
+    type.SetField(p, "hp", 9, LoadContext{});
+    EXPECT_EQ(p.hp, 9);
+    EXPECT_THROW(type.Call(p, "Heal"), Error);
+    EXPECT_THROW(type.SetField(p, "hp", "x", LoadContext{}), Error);
+}
+
+TEST_F(ObjectFixture, ChildTransformsFollowTheParent) {
+    GameObject& parent = tw.World().CreateObject("parent");
+    GameObject& child = tw.World().CreateObject("child", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    parent.SetPosition(Vec2{10, 5});
+    parent.SetLocalRotation(90);
+    Vec3 p = child.Position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 6, 1e-5);
+    child.SetPosition(Vec2{0, 0});
+    parent.SetLocalRotation(0);
+    EXPECT_NEAR(child.Position().x, 5, 1e-5);  // local (-5, 10) after undoing the turn
+    EXPECT_NEAR(child.Position().y, 15, 1e-5);
+}

@@ -1,0 +1,78 @@
+// Checks every data file under an asset folder: each JSON file parses, every scene of the scene
+// list and every template builds with known component types, fields and references.
+// Usage: validate_assets [ASSET_DIR]. Exit status 1 when anything is wrong.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "game/game_setup.h"
+#include "platform/level_data.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/statics.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    std::string root = argc > 1 ? argv[1] : std::string(VESPER_SOURCE_DIR) + "/assets";
+    if (!fs::is_directory(root)) {
+        std::fprintf(stderr, "validate_assets: no folder %s\n", root.c_str());
+        return 2;
+    }
+    root = fs::absolute(root).lexically_normal().string();
+    engine::Log::SetEcho(false);
+    engine::WorldOptions wo;
+    wo.headless = true;
+    wo.assetRoot = root;
+    engine::World world(wo);
+    engine::RunOptions ro;
+    ro.headless = true;
+    engine::InstallServices(world, ro);
+    engine::LevelData levels(world);
+    levels.Install();
+    game::SetupGame(world, ro);
+    engine::StaticResets::ResetAll();
+
+    int problems = 0, files = 0;
+    auto report = [&](const std::string& what) {
+        std::fprintf(stderr, "%s\n", what.c_str());
+        ++problems;
+    };
+    for (auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        ++files;
+        try {
+            engine::LevelData::ReadJsonFile(entry.path().string());
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
+    for (auto& [index, name] : levels.Scenes()) {
+        try {
+            auto file = levels.SceneFile(index);
+            engine::LevelData::CheckSceneJson(world, engine::LevelData::ReadJsonFile(*file),
+                                              "scenes/" + name);
+            world.Frame();  // removes what the check built
+        } catch (const std::exception& e) {
+            report("scene " + std::to_string(index) + ": " + e.what());
+        }
+    }
+    if (fs::is_directory(root + "/templates"))
+        for (auto& entry : fs::directory_iterator(root + "/templates")) {
+            if (entry.path().extension() != ".json") continue;
+            std::string file = "templates/" + entry.path().filename().string();
+            try {
+                engine::LevelData::BuildTemplateJson(
+                    world, engine::LevelData::ReadJsonFile(entry.path().string()), file);
+            } catch (const std::exception& e) {
+                report(e.what());
+            }
+        }
+    // Lines the loaders logged (a template that failed inside a scene, say) count too.
+    for (auto& line : engine::Log::Captured())
+        if (line.find("not loaded") != std::string::npos) report(line);
+    std::printf("validate_assets: %d files, %zu scenes, %d problems\n", files,
+                levels.Scenes().size(), problems);
+    return problems == 0 ? 0 : 1;
+}
