@@ -279,3 +279,19 @@ TEST(Tilemap, IsAGridWithTheBottomRowFirst) {
 }
 
 }  // namespace
+
+namespace {
+// The service test scene of the real asset list loads with every sprite it names.
+TEST(Render, ServiceTestSceneLoadsAndDraws) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadScene(90));
+    tw.Step();
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(tw.LogHas("not loaded"));
+    EXPECT_FALSE(tw.LogHas("is not in sheet"));
+    EXPECT_GT(Renderer::Get().DrawnLastFrame(), 100);
+    EXPECT_GT(InkIn(s, 24, 20, 600, 70).count, 300);
+    EXPECT_FLOAT_EQ(tw.Require("Volume").RequireComponent<Slider>().Value(), 60);
+}
+}  // namespace
