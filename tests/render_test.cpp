@@ -264,7 +264,7 @@ TEST(Tilemap, IsAGridWithTheBottomRowFirst) {
     const TileGrid& g = tw.Require("M").RequireComponent<Tilemap>();
     EXPECT_EQ(g.Width(), 3);
     EXPECT_EQ(g.Height(), 3);
-    EXPECT_EQ(g.Origin(), (Vec2{4, 4}));
+    EXPECT_EQ(g.Origin(), (Vec2{1, 0})) << "local to the object, as physics reads it";
     EXPECT_EQ(g.CellSize(), (Vec2{0.5f, 2}));
     const bool want[3][3] = {{false, true, true}, {true, false, false}, {true, false, false}};
     for (int y = 0; y < 3; ++y)

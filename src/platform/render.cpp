@@ -256,7 +256,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
                                  s->color, clip))
                     ++drawn_;
             } else if (auto* m = dynamic_cast<Tilemap*>(d.component)) {
-                Vec2 origin = m->Origin(), cell = m->cellSize;
+                Vec2 origin = m->Object().Position().XY() + m->Origin(), cell = m->cellSize;
                 if (cell.x <= 0 || cell.y <= 0) continue;
                 Vec2 half = cam->HalfExtents();
                 Vec3 cp = cam->Object().Position();

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/storage.h"
@@ -17,6 +18,8 @@ void InstallServices(World& world, const RunOptions& options) {
         std::make_unique<Application>(world, ApplicationOptions{.headless = options.headless}));
     RegisterUiComponents(world.Registry());
     world.AddService(std::make_unique<UI>());
+    world.AddService(std::make_unique<Physics>(world));
+    RegisterPhysicsComponents(world.Registry());
     world.AddService(std::make_unique<Audio>(world, AudioOptions{.nullDevice = options.headless}));
     RegisterAudioComponents(world.Registry());
     RegisterRenderComponents(world.Registry());

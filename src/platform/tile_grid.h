@@ -1,6 +1,10 @@
-// A grid of cells that physics can turn into solid colliders (tile maps implement it).
-// Cell (0, 0) is the bottom-left cell; x grows right, y grows up. Origin() is the world position
-// of the bottom-left corner of cell (0, 0); CellSize() is one cell in world units.
+// A grid of solid and empty cells, read by TilemapCollider2D. The tile map component implements
+// it next to Component (class Tilemap : public Component, public TileGrid), so the collider finds
+// it with GetComponent<TileGrid>() on its own object.
+//
+// Cell (x, y), 0 <= x < Width(), 0 <= y < Height(), covers the rectangle from
+// Origin() + (x * CellSize().x, y * CellSize().y) to one cell further, in the object's local
+// space, y up. Solid() is only asked for cells inside the grid.
 #pragma once
 
 #include "platform/math.h"

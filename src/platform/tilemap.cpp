@@ -33,7 +33,7 @@ bool Tilemap::Solid(int x, int y) const {
 }
 
 Vec2 Tilemap::Origin() const {
-    return Object().Position().XY() + origin;
+    return origin;
 }
 
 void RegisterTilemapComponents(ComponentRegistry& registry) {
