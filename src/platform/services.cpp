@@ -1,8 +1,13 @@
 #include "platform/services.h"
 
+#include "platform/input.h"
+
 namespace engine {
 
-void InstallServices(World& /*world*/, const RunOptions& /*options*/) {}
+void InstallServices(World& world, const RunOptions& options) {
+    world.AddService(std::make_unique<Input>(
+        world, InputOptions{.headless = options.headless, .scriptFile = options.inputFile}));
+}
 
 void FinishServices(World& /*world*/, const RunOptions& /*options*/) {}
 
