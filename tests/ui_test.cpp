@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 using namespace engine;
@@ -273,3 +274,17 @@ TEST_F(UiFixture, BadEnumNamesAreLoadErrors) {
 }
 
 }  // namespace
+
+TEST_F(UiFixture, ScriptedPointerEventsReachTheButtonThroughInput) {
+    std::string ok = Box("Ok", 0, 0, 100, 40,
+                         R"(,{"type": "Image"},{"type": "Button", "onClickObject": "Menu",
+                            "onClickComponent": "Probe", "onClickOp": "Hit"})");
+    tw.LoadJson(R"({"objects": [{"name": "Menu", "components": [{"type": "Probe"}]},
+      {"name": "C", "components": [{"type": "Canvas"}], "children": [)" +
+                ok + "]}]}");
+    long long now = tw.Time().frameCount;
+    Input::Get().Script(std::to_string(now + 2) + " pointer down 0 50 700\n" +
+                        std::to_string(now + 4) + " pointer up 0 50 700\n");
+    tw.Step(6);
+    EXPECT_EQ(tw.Require("Menu").RequireComponent<Probe>().seen, std::vector<std::string>{"Hit"});
+}

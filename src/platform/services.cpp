@@ -1,25 +1,35 @@
 #include "platform/services.h"
 
+#include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/timeline.h"
 #include "platform/ui.h"
 
 namespace engine {
 
 void InstallServices(World& world, const RunOptions& options) {
-    // Registration order is hook order: input, ui, physics, animation, audio, render.
+    // Registration order is hook order: input, ui, physics, timelines, animation, audio, render.
     world.AddService(std::make_unique<Prefs>());
     world.AddService(std::make_unique<Storage>());
     auto& app = world.AddService(
         std::make_unique<Application>(world, ApplicationOptions{.headless = options.headless}));
+    world.AddService(std::make_unique<Input>(
+        world, InputOptions{.headless = options.headless, .scriptFile = options.inputFile}));
     RegisterUiComponents(world.Registry());
     world.AddService(std::make_unique<UI>());
     world.AddService(std::make_unique<Physics>(world));
     RegisterPhysicsComponents(world.Registry());
+    // Timelines before animators: their parameter keys show in the same frame.
+    world.AddService(std::make_unique<Timelines>(world));
+    world.AddService(std::make_unique<Animations>(world));
+    RegisterTimelineComponents(world.Registry());
+    RegisterAnimationComponents(world.Registry());
     world.AddService(std::make_unique<Audio>(world, AudioOptions{.nullDevice = options.headless}));
     RegisterAudioComponents(world.Registry());
     RegisterRenderComponents(world.Registry());

@@ -1,5 +1,8 @@
 #include "platform/ui.h"
 
+#include "platform/input.h"
+#include "platform/render.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -298,8 +301,16 @@ GameObject* UI::HitTest(Vec2 screenPoint) const {
     return nullptr;
 }
 
-void UI::PollInput(World& /*world*/) {
-    // TODO(input): feed engine::Input::PointerEvents() here once the input service is in main.
+void UI::PollInput(World& world) {
+    Input* input = world.GetService<Input>();
+    if (!input) return;
+    // Copied: a handler may load a scene or change the input state.
+    const std::vector<PointerEvent> events = input->PointerEvents();
+    for (const PointerEvent& e : events)
+        HandlePointer(e);
+    // F11 switches a desktop window between fullscreen and windowed.
+    if (!world.Headless() && input->GetKeyDown(Key::F11))
+        if (auto* r = world.GetService<Renderer>()) r->ToggleFullscreen();
 }
 
 void UI::BeforeSceneLoad(World&) {
