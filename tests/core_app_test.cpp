@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fixture.h"
@@ -79,4 +81,28 @@ TEST(StaticResetsTest, FixturePutsStaticsBackToTheirStartValues) {
     Counter::value = 42;
     testing_support::TestWorld tw;
     EXPECT_EQ(Counter::value, 5);
+}
+
+TEST(ValidateAssetsTest, PassesTheShippedAssetsAndNamesABrokenFile) {
+    namespace fs = std::filesystem;
+    std::string tool = (fs::path(VESPER_GAME_BINARY).parent_path() / "validate_assets").string();
+    std::string assets = std::string(VESPER_SOURCE_DIR) + "/assets";
+    EXPECT_EQ(std::system((tool + " " + assets + " > /dev/null 2>&1").c_str()), 0);
+
+    fs::path broken = fs::path(testing::TempDir()) / "broken-assets";
+    fs::remove_all(broken);
+    fs::create_directories(broken / "scenes");
+    fs::copy_file(assets + "/input.json", broken / "input.json");
+    std::ofstream(broken / "scenes" / "scenes.json") << R"({"scenes": {"0": "a.json"}})";
+    std::ofstream(broken / "scenes" / "a.json")
+        << R"({"objects": [{"name": "Door", "components": [{"type": "NoSuchThing"}]}]})";
+    std::string out = (broken / "out.txt").string();
+    int rc = std::system((tool + " " + broken.string() + " > " + out + " 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("scenes/a.json, object 'Door': unknown component type 'NoSuchThing'"),
+              std::string::npos)
+        << text;
 }

@@ -3,13 +3,16 @@
 // Usage: validate_assets [ASSET_DIR]. Exit status 1 when anything is wrong.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game/game_setup.h"
+#include "platform/animation.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/statics.h"
+#include "platform/timeline.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +30,12 @@ int main(int argc, char** argv) {
     engine::World world(wo);
     engine::RunOptions ro;
     ro.headless = true;
-    engine::InstallServices(world, ro);
+    try {
+        engine::InstallServices(world, ro);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\nvalidate_assets: the engine services cannot start\n", e.what());
+        return 1;
+    }
     engine::LevelData levels(world);
     levels.Install();
     game::SetupGame(world, ro);
@@ -69,6 +77,23 @@ int main(int argc, char** argv) {
                 report(e.what());
             }
         }
+    // Animation controllers and timelines through their own loaders.
+    auto each = [&](const char* folder, const std::function<void(const std::string&)>& load) {
+        if (!fs::is_directory(root + "/" + folder)) return;
+        for (auto& entry : fs::directory_iterator(root + "/" + folder)) {
+            if (entry.path().extension() != ".json") continue;
+            try {
+                load(entry.path().stem().string());
+            } catch (const std::exception& e) {
+                report(std::string(folder) + "/" + entry.path().filename().string() + ": " +
+                       e.what());
+            }
+        }
+    };
+    each("animations",
+         [&](const std::string& n) { world.GetService<engine::Animations>()->Controller(n); });
+    each("timelines",
+         [&](const std::string& n) { world.GetService<engine::Timelines>()->Load(n); });
     // Lines the loaders logged (a template that failed inside a scene, say) count too.
     for (auto& line : engine::Log::Captured())
         if (line.find("not loaded") != std::string::npos) report(line);
