@@ -454,6 +454,29 @@ void AddUi(Sheet& ui) {
     ui.Add("bar_frame", frame);
 }
 
+// Props of the engine's service test scene: a crate, a gem and a standing figure.
+Cell Crate() {
+    Cell c(32, 32);
+    c.Rect(0, 0, 32, 32, {90, 50, 20});
+    c.Rect(2, 2, 30, 30, {200, 140, 60});
+    c.Line(2, 2, 30, 30, 2, {90, 50, 20});
+    c.Line(30, 2, 2, 30, 2, {90, 50, 20});
+    return c;
+}
+
+Cell Gem() {
+    Cell c(16, 16);
+    c.Polygon({{8, 1}, {15, 8}, {8, 15}, {1, 8}}, {240, 60, 200});
+    return c;
+}
+
+Cell Figure() {
+    Cell c(32, 32);
+    c.Circle(16, 9, 6, {250, 220, 180});
+    c.Rect(10, 15, 22, 30, {40, 160, 220});
+    return c;
+}
+
 bool MakeSprites(const std::filesystem::path& dir) {
     bool ok = true;
     Sheet hero{"hero", 160};
@@ -490,6 +513,12 @@ bool MakeSprites(const std::filesystem::path& dir) {
     Sheet ui{"ui", 256};
     AddUi(ui);
     ok &= ui.Save(dir);
+
+    Sheet props{"props", 96};
+    props.Add("crate", Crate());
+    props.Add("gem", Gem());
+    props.Add("figure", Figure());
+    ok &= props.Save(dir);
     return ok;
 }
 
