@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
 
@@ -11,6 +12,8 @@ namespace engine {
 void InstallServices(World& world, const RunOptions& options) {
     world.AddService(std::make_unique<Input>(
         world, InputOptions{.headless = options.headless, .scriptFile = options.inputFile}));
+    world.AddService(std::make_unique<Physics>(world));
+    RegisterPhysicsComponents(world.Registry());
     world.AddService(std::make_unique<Prefs>());
     world.AddService(std::make_unique<Storage>());
     world.AddService(

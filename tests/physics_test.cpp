@@ -1,0 +1,374 @@
+// Physics: push modes, drag, contact entries and their receivers, touching, layers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture.h"
+#include "platform/physics.h"
+#include "platform/tile_grid.h"
+
+using namespace engine;
+using testing_support::FixtureOptions;
+using testing_support::TestWorld;
+
+namespace {
+
+// Records every contact entry as "TriggerEnter Other" with the physics step it came in.
+struct Recorder : Component {
+    ENGINE_COMPONENT(Recorder)
+    std::vector<std::string> entries;
+    std::vector<long long> steps;
+    bool touchingOnEnter = false;
+
+    void Add(const char* what, Collider& other) {
+        entries.push_back(std::string(what) + " " + other.Object().Name());
+        steps.push_back(GetWorld().Time().physicsStepCount);
+    }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), entry));
+    }
+    int CountKind(std::string_view kind) const {
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](auto& e) {
+            return std::string_view(e).substr(0, kind.size()) == kind;
+        }));
+    }
+    void OnTriggerEnter(Collider& o) override {
+        Add("TriggerEnter", o);
+        if (auto* mine = Object().GetComponent<Collider>()) touchingOnEnter = mine->IsTouching(o);
+    }
+    void OnTriggerStay(Collider& o) override { Add("TriggerStay", o); }
+    void OnTriggerExit(Collider& o) override { Add("TriggerExit", o); }
+    void OnCollisionEnter(Collider& o) override { Add("CollisionEnter", o); }
+    void OnCollisionStay(Collider& o) override { Add("CollisionStay", o); }
+    void OnCollisionExit(Collider& o) override { Add("CollisionExit", o); }
+};
+
+// Rows listed bottom-up: rows[0] is y = 0; '#' is solid.
+struct TestGrid : Component, TileGrid {
+    ENGINE_COMPONENT(TestGrid)
+    std::vector<std::string> rows;
+    int Width() const override { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+    int Height() const override { return static_cast<int>(rows.size()); }
+    bool Solid(int x, int y) const override { return rows[size_t(y)][size_t(x)] == '#'; }
+    Vec2 CellSize() const override { return {1, 1}; }
+    Vec2 Origin() const override { return {0, 0}; }
+};
+
+// A headless world with one physics step per frame.
+struct Scene {
+    TestWorld tw;
+    explicit Scene(double step = 0.02, double timeScale = 1)
+        : tw(FixtureOptions{.frameTime = step / timeScale}) {
+        tw.Registry().Add<Recorder>();
+        tw.Registry().Add<TestGrid>();
+        tw.Time().fixedDeltaTime = step;
+        tw.Time().timeScale = timeScale;
+    }
+    World& W() { return tw.World(); }
+
+    GameObject& Zone(const char* name, Vec2 pos, Vec2 size = {2, 2}) {
+        auto& o = W().CreateObject(name);
+        o.SetPosition(pos);
+        auto& c = o.AddComponent<BoxCollider2D>();
+        c.SetSize(size);
+        c.SetTrigger(true);
+        o.AddComponent<Recorder>();
+        return o;
+    }
+    GameObject& Body(const char* name, Vec2 pos, Vec2 velocity = {}) {
+        auto& o = W().CreateObject(name);
+        o.SetPosition(pos);
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetFixedRotation(true);
+        rb.SetVelocity(velocity);
+        o.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        o.AddComponent<Recorder>();
+        return o;
+    }
+    static Recorder& Rec(GameObject& o) { return o.RequireComponent<Recorder>(); }
+    static Rigidbody2D& Rb(GameObject& o) { return o.RequireComponent<Rigidbody2D>(); }
+    static Collider& Col(GameObject& o) { return o.RequireComponent<Collider>(); }
+};
+
+}  // namespace
+
+TEST(PhysicsPush, ForceImpulseAndDragChangeVelocityByTheStep) {
+    struct Case {
+        const char* name;
+        ForceMode mode;
+        float push, mass, drag, v0;
+        double step, timeScale;
+        float atOnce;     // velocity right after the push, before any step
+        float afterStep;  // after one step
+        float afterNext;  // after a second step without a push
+    };
+    const Case cases[] = {
+        // F * dt / m = 10 * 0.02 / 2; the force is gone in the next step.
+        {"force", ForceMode::Force, 10, 2, 0, 0, 0.02, 1, 0, 0.1f, 0.1f},
+        // impulse / m at once, unchanged by the step.
+        {"impulse", ForceMode::Impulse, 10, 2, 0, 0, 0.02, 1, 5, 5, 5},
+        // The time stop: step 0.004 at time scale 0.2: 10 * 0.004 / 2.
+        {"force in a shortened step", ForceMode::Force, 10, 2, 0, 0, 0.004, 0.2, 0, 0.02f, 0.02f},
+        // v / (1 + dt * drag) per step.
+        {"drag 20", ForceMode::Force, 0, 1, 20, 4, 0.02, 1, 4, 4 / 1.4f, 4 / 1.4f / 1.4f},
+        {"drag 100", ForceMode::Force, 0, 1, 100, 4, 0.02, 1, 4, 4 / 3.f, 4 / 9.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(c.step, c.timeScale);
+        auto& rb = Scene::Rb(s.Body("body", {0, 0}, {c.v0, 0}));
+        rb.SetMass(c.mass);
+        rb.SetLinearDrag(c.drag);
+        rb.AddForce({c.push, 0}, c.mode);
+        EXPECT_NEAR(rb.Velocity().x, c.atOnce, 1e-5);
+        long long steps = s.tw.Time().physicsStepCount;
+        s.tw.Step();
+        ASSERT_EQ(s.tw.Time().physicsStepCount, steps + 1);
+        EXPECT_NEAR(rb.Velocity().x, c.afterStep, 1e-4);
+        s.tw.Step();
+        EXPECT_NEAR(rb.Velocity().x, c.afterNext, 1e-4);
+        EXPECT_EQ(rb.Velocity().y, 0);
+    }
+}
+
+TEST(PhysicsContacts, RestingBodyInAZoneGetsAStayEveryStep) {
+    Scene s;
+    auto& zone = s.Zone("Zone", {0, 0});
+    auto& hero = s.Body("Hero", {0.2f, 0});
+    s.tw.Step(30);
+    for (GameObject* o : {&zone, &hero}) {
+        auto& r = Scene::Rec(*o);
+        ASSERT_EQ(r.entries.size(), 30u) << o->Name();
+        EXPECT_EQ(r.CountKind("TriggerEnter"), 1);
+        EXPECT_EQ(r.CountKind("TriggerStay"), 29);
+        for (size_t i = 0; i < r.steps.size(); ++i)
+            EXPECT_EQ(r.steps[i], static_cast<long long>(i + 1));
+    }
+    EXPECT_EQ(Scene::Rec(zone).entries[1], "TriggerStay Hero");
+    EXPECT_EQ(Scene::Rec(hero).entries[1], "TriggerStay Zone");
+    EXPECT_NEAR(hero.Position().x, 0.2f, 1e-6);
+}
+
+TEST(PhysicsContacts, PassingThroughBeginsAndEndsOnceEach) {
+    struct Case {
+        const char* name;
+        bool byTransform;  // moved by code each frame instead of by its velocity
+    };
+    for (Case c : {Case{"velocity", false}, Case{"transform", true}}) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto& zone = s.Zone("Zone", {0, 0});
+        auto& hero = s.Body("Hero", {-3, 0}, c.byTransform ? Vec2{} : Vec2{5, 0});
+        for (int i = 0; i < 60; ++i) {
+            if (c.byTransform) hero.SetPosition(hero.Position().XY() + Vec2{0.1f, 0});
+            s.tw.Step();
+        }
+        EXPECT_GT(hero.Position().x, 2.f);
+        for (GameObject* o : {&zone, &hero}) {
+            auto& r = Scene::Rec(*o);
+            EXPECT_EQ(r.CountKind("TriggerEnter"), 1) << o->Name();
+            EXPECT_EQ(r.CountKind("TriggerExit"), 1) << o->Name();
+            ASSERT_FALSE(r.entries.empty());
+            EXPECT_EQ(r.entries.front().substr(0, 12), "TriggerEnter");
+            EXPECT_EQ(r.entries.back().substr(0, 11), "TriggerExit");
+        }
+    }
+}
+
+TEST(PhysicsContacts, EntriesReachBothSidesAndTheBodyOfAChildCollider) {
+    struct Case {
+        bool zoneTrigger, feetTrigger;
+        const char* kind;
+    };
+    for (Case c : {Case{true, false, "Trigger"}, Case{false, true, "Trigger"},
+                   Case{true, true, "Trigger"}, Case{false, false, "Collision"}}) {
+        SCOPED_TRACE(std::string("zone trigger ") + (c.zoneTrigger ? "on" : "off") +
+                     ", feet trigger " + (c.feetTrigger ? "on" : "off"));
+        Scene s;
+        auto flag = [](bool b) { return b ? "true" : "false"; };
+        s.tw.LoadJson(std::string(R"({"objects": [
+          {"name": "Hero", "position": [0, 0.8], "components": [
+             {"type": "Rigidbody2D", "bodyType": "dynamic", "fixedRotation": true},
+             {"type": "Recorder"}],
+           "children": [{"name": "Feet", "position": [0, -0.5], "components": [
+             {"type": "BoxCollider2D", "size": [0.5, 0.5], "isTrigger": )") +
+                      flag(c.feetTrigger) + R"(}, {"type": "Recorder"}]}]},
+          {"name": "Zone", "components": [
+             {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": )" +
+                      flag(c.zoneTrigger) + R"(}, {"type": "Recorder"}]}]})");
+        s.tw.Step(3);
+        auto& hero = s.tw.Require("Hero");
+        auto& feet = *hero.FindChild("Feet");
+        auto& zone = s.tw.Require("Zone");
+        std::string enter = std::string(c.kind) + "Enter ";
+        EXPECT_EQ(Scene::Rec(zone).Count(enter + "Feet"), 1);
+        EXPECT_EQ(Scene::Rec(feet).Count(enter + "Zone"), 1);
+        EXPECT_EQ(Scene::Rec(hero).Count(enter + "Zone"), 1);
+        EXPECT_EQ(Scene::Col(feet).AttachedRigidbody(), &Scene::Rb(hero));
+        const char* wrong = std::string_view(c.kind) == "Trigger" ? "Collision" : "Trigger";
+        for (GameObject* o : {&zone, &feet, &hero})
+            EXPECT_EQ(Scene::Rec(*o).CountKind(wrong), 0) << o->Name();
+    }
+}
+
+TEST(PhysicsContacts, SwitchingOffEndsContactsWithOneEndEntry) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool onZone;  // acted on the zone, else on the hero
+        void (*act)(GameObject&);
+        Lines zoneAfter, heroAfter;
+    };
+    const Case cases[] = {
+        {"collider disabled",
+         false,
+         [](GameObject& o) { o.RequireComponent<Collider>().SetEnabled(false); },
+         {"TriggerExit Hero"},
+         {"TriggerExit Zone"}},
+        // Removed at the end of the frame: this frame's step still sees it.
+        {"object destroyed",
+         false,
+         [](GameObject& o) { o.GetWorld().Destroy(o); },
+         {"TriggerStay Hero", "TriggerExit Hero"},
+         {"TriggerStay Zone"}},
+        {"object hidden",
+         false,
+         [](GameObject& o) { o.SetActive(false); },
+         {"TriggerExit Hero"},
+         {}},
+        {"simulation off",
+         false,
+         [](GameObject& o) { o.RequireComponent<Rigidbody2D>().SetSimulated(false); },
+         {"TriggerExit Hero"},
+         {"TriggerExit Zone"}},
+        {"zone hidden", true, [](GameObject& o) { o.SetActive(false); }, {}, {"TriggerExit Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto& zone = s.Zone("Zone", {0, 0});
+        auto& hero = s.Body("Hero", {0, 0});
+        s.tw.Step(3);
+        Collider& zc = Scene::Col(zone);
+        Collider& hc = Scene::Col(hero);
+        auto keep = hc.shared_from_this();  // the hero may be destroyed
+        ASSERT_TRUE(zc.IsTouching(hc));
+        Recorder& zr = Scene::Rec(zone);
+        std::shared_ptr<Recorder> hr = std::static_pointer_cast<Recorder>(
+            std::shared_ptr<Component>(Scene::Rec(hero).shared_from_this()));
+        size_t zoneBefore = zr.entries.size(), heroBefore = hr->entries.size();
+        c.act(c.onZone ? zone : hero);
+        s.tw.Step(5);
+        EXPECT_EQ(Lines(zr.entries.begin() + long(zoneBefore), zr.entries.end()), c.zoneAfter);
+        EXPECT_EQ(Lines(hr->entries.begin() + long(heroBefore), hr->entries.end()), c.heroAfter);
+        EXPECT_FALSE(zc.IsTouching(hc));
+        EXPECT_EQ(Physics::Get().TouchingPairCount(), 0);
+    }
+}
+
+TEST(PhysicsContacts, BodyWithSimulationOffReportsNothingUntilSwitchedOn) {
+    Scene s;
+    s.tw.LoadJson(R"({"objects": [
+      {"name": "Zone", "components": [
+         {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}, {"type": "Recorder"}]},
+      {"name": "Shot", "components": [
+         {"type": "Rigidbody2D", "simulated": false, "velocity": [3, 0]},
+         {"type": "CircleCollider2D", "radius": 0.25}, {"type": "Recorder"}]}]})");
+    auto& zone = s.tw.Require("Zone");
+    auto& shot = s.tw.Require("Shot");
+    s.tw.Step(10);
+    EXPECT_TRUE(Scene::Rec(zone).entries.empty());
+    EXPECT_TRUE(Scene::Rec(shot).entries.empty());
+    EXPECT_EQ(shot.Position().x, 0);
+    EXPECT_FALSE(Scene::Col(shot).IsTouching(Scene::Col(zone)));
+    Scene::Rb(shot).SetSimulated(true);
+    s.tw.Step();
+    EXPECT_EQ(Scene::Rec(zone).entries, std::vector<std::string>{"TriggerEnter Shot"});
+    EXPECT_GT(shot.Position().x, 0);
+}
+
+TEST(PhysicsContacts, TouchingFollowsTheLastStep) {
+    Scene s;
+    auto& zone = s.Zone("Zone", {0, 0});
+    auto& far = s.Zone("Far", {10, 0});
+    auto& hero = s.Body("Hero", {-3, 0}, {10, 0});
+    auto& wall = s.W().CreateObject("Wall");
+    wall.SetPosition(Vec2{20, -1});
+    wall.AddComponent<TestGrid>().rows = {"##.#", "##.."};
+    auto& walls = wall.AddComponent<TilemapCollider2D>();
+    s.tw.Step();
+    EXPECT_EQ(walls.ShapeCount(), 2);  // a 2 x 2 block and a single cell
+    EXPECT_FALSE(Scene::Col(hero).IsTouching(Scene::Col(zone)));
+    ASSERT_TRUE(s.tw.StepUntil([&] { return Scene::Col(hero).IsTouching(Scene::Col(zone)); }, 30));
+    EXPECT_TRUE(Scene::Col(zone).IsTouching(Scene::Col(hero)));
+    EXPECT_TRUE(Scene::Rec(zone).touchingOnEnter);
+    EXPECT_FALSE(Scene::Col(hero).IsTouching(Scene::Col(far)));
+    ASSERT_TRUE(s.tw.StepUntil([&] { return !Scene::Col(hero).IsTouching(Scene::Col(zone)); }, 30));
+    // Into the single cell at x 23 .. 24, y -1 .. 0, from the left.
+    hero.SetPosition(Vec2{22.2f, -0.5f});
+    Scene::Rb(hero).SetVelocity({5, 0});
+    s.tw.Step(3);
+    EXPECT_TRUE(Scene::Col(hero).IsTouching(walls));
+    EXPECT_EQ(Scene::Rec(hero).Count("CollisionEnter Wall"), 1);
+    EXPECT_LT(hero.Position().x, 22.6f);  // stopped by the wall
+}
+
+TEST(PhysicsLayers, MatrixDecidesWhoMeets) {
+    const char* table = R"({"layers": ["Default", "Hero", "Zone", "Ghost"],
+                            "ignore": [["Hero", "Ghost"], ["Ghost", "Ghost"]]})";
+    struct Case {
+        const char *hero, *zone;
+        bool meet;
+    };
+    for (Case c : {Case{"Hero", "Zone", true}, Case{"Hero", "Ghost", false},
+                   Case{"Default", "Ghost", true}, Case{"Ghost", "Ghost", false}}) {
+        SCOPED_TRACE(std::string(c.hero) + " / " + c.zone);
+        Scene s;
+        ASSERT_TRUE(Physics::Get().LoadLayers(Json::parse(table), "test"));
+        EXPECT_EQ(s.W().LayerIndex("Ghost"), 3);
+        EXPECT_EQ(Physics::Get().LayersMeet(1, 3), false);
+        auto& zone = s.Zone("Zone", {0, 0});
+        zone.SetLayer(s.W().LayerIndex(c.zone));
+        auto& hero = s.Body("Hero", {0, 0});
+        hero.SetLayer(s.W().LayerIndex(c.hero));
+        s.tw.Step(2);
+        EXPECT_EQ(Scene::Col(hero).IsTouching(Scene::Col(zone)), c.meet);
+        EXPECT_EQ(Scene::Rec(zone).entries.empty(), !c.meet);
+    }
+    // A layer change at run time: the contact ends at the next step.
+    Scene s;
+    ASSERT_TRUE(Physics::Get().LoadLayers(Json::parse(table), "test"));
+    auto& zone = s.Zone("Zone", {0, 0});
+    zone.SetLayer(s.W().LayerIndex("Ghost"));
+    auto& hero = s.Body("Hero", {0, 0});
+    s.tw.Step(2);
+    ASSERT_TRUE(Scene::Col(hero).IsTouching(Scene::Col(zone)));
+    hero.SetLayer(s.W().LayerIndex("Hero"));
+    s.tw.Step(2);
+    EXPECT_EQ(Scene::Rec(zone).Count("TriggerExit Hero"), 1);
+    EXPECT_FALSE(Scene::Col(hero).IsTouching(Scene::Col(zone)));
+}
+
+TEST(PhysicsLayers, BadTablesAreLoggedAndKeepTheOldOne) {
+    struct Case {
+        const char* json;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "expected an object"},
+        {R"({"layers": ["Hero", "Default"]})", "the first layer must be \"Default\""},
+        {R"({"layers": ["Default", "Hero", "Hero"]})", "layer \"Hero\" is listed twice"},
+        {R"({"layers": ["Default"], "ignore": [["Default", "Nope"]]})", "unknown layer \"Nope\""},
+        {R"({"layers": ["Default"], "ignore": [["Default"]]})", "expected [layer, layer]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        TestWorld tw;
+        // The shipped table loaded at start-up.
+        int hero = tw.World().LayerIndex("Hero");
+        ASSERT_GT(hero, 0);
+        EXPECT_FALSE(Physics::Get().LoadLayers(Json::parse(c.json), "layers.json"));
+        EXPECT_TRUE(tw.LogHas(std::string("Physics layers (layers.json): ") + c.log));
+        EXPECT_EQ(tw.World().LayerIndex("Hero"), hero);
+    }
+}
