@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "platform/audio.h"
+#include "platform/ui.h"
 #include "state/audio_system.h"
 #include "state/options.h"
 
@@ -137,15 +138,23 @@ TEST_F(AudioService, SoundsOverlapAtTheSoundVolume) {
 }
 
 TEST_F(AudioService, VolumeChangesReachTheRunningChannels) {
+    tw.LoadJson(R"({"objects": [
+      {"name": "Options", "components": [{"type": "Options"}]},
+      {"name": "Music", "components": [{"type": "Slider", "maxValue": 100,
+         "onValueChangedObject": "Options", "onValueChangedComponent": "Options",
+         "onValueChangedOp": "ChangeMusic"}]},
+      {"name": "Sound", "components": [{"type": "Slider", "maxValue": 100,
+         "onValueChangedObject": "Options", "onValueChangedComponent": "Options",
+         "onValueChangedOp": "ChangeSound"}]}]})");
     AudioSystem::_CallMusic(2, 1, 0, 1);
     AudioSystem::_CallSound(0, 1);
     engine::Log::ClearCapture();
-    Options::ChangeMusic(73.9f);
+    tw.Require("Music").RequireComponent<engine::Slider>().SetValue(73.9f);
     EXPECT_FLOAT_EQ(Music().volume, 0.739f);
     tw.Step();
     EXPECT_FLOAT_EQ(Music().Voices()[0].gain, 0.739f);
     EXPECT_TRUE(tw.LogHas("0.739"));
-    Options::ChangeSound(10);
+    tw.Require("Sound").RequireComponent<engine::Slider>().SetValue(10);
     EXPECT_FLOAT_EQ(Sounds().volume, 0.1f);
     EXPECT_FLOAT_EQ(Voices().volume, 0.1f);
     EXPECT_FLOAT_EQ(Music().volume, 0.739f);

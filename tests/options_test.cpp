@@ -1,10 +1,13 @@
 // Settings and their preferences.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "fixture.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 #include "state/options.h"
 
 namespace {
@@ -88,48 +91,72 @@ TEST_F(Settings, StoredValuesAreReadAsTheTableSays) {
     }
 }
 
+// The title scene's Options with the two volume sliders bound to it as the menu binds them.
+const char* kSlidersScene = R"({"objects": [
+  {"name": "Options", "components": [{"type": "Options"}]},
+  {"name": "Music", "components": [{"type": "Slider", "minValue": -1e10, "maxValue": 1e12,
+     "onValueChangedObject": "Options", "onValueChangedComponent": "Options",
+     "onValueChangedOp": "ChangeMusic"}]},
+  {"name": "Sound", "components": [{"type": "Slider", "minValue": 0, "maxValue": 100,
+     "onValueChangedObject": "Options", "onValueChangedComponent": "Options",
+     "onValueChangedOp": "ChangeSound"}]},
+  {"name": "Lang", "components": [{"type": "Button", "onClickObject": "Options",
+     "onClickComponent": "Options", "onClickOp": "ChangeLang"}]}]})";
+
 TEST_F(Settings, HandlersStoreAtOnce) {
-    ReadStore();
+    tw.LoadJson(kSlidersScene);
+    auto slider = [&](const char* name) -> engine::Slider& {
+        return tw.Require(name).RequireComponent<engine::Slider>();
+    };
     struct Case {
         const char* name;
-        void (*act)();
+        std::function<void()> act;
         const char* key;
         int stored;
     };
     const Case cases[] = {
-        {"music 73.9", [] { Options::ChangeMusic(73.9f); }, "MusicVolume", 73},
-        {"sound 0.5", [] { Options::ChangeSound(0.5f); }, "SoundVolume", 0},
-        {"sound 100", [] { Options::ChangeSound(100); }, "SoundVolume", 100},
+        {"music 73.9", [&] { slider("Music").SetValue(73.9f); }, "MusicVolume", 73},
+        // Beyond the int range: clamped, never an undefined conversion.
+        {"music 1e12", [&] { slider("Music").SetValue(1e12f); }, "MusicVolume", INT32_MAX},
+        {"music -5e9", [&] { slider("Music").SetValue(-5e9f); }, "MusicVolume", INT32_MIN},
+        {"sound 0.5", [&] { slider("Sound").SetValue(0.5f); }, "SoundVolume", 0},
+        {"sound 100", [&] { slider("Sound").SetValue(100); }, "SoundVolume", 100},
         {"pause lock on", [] { Options::ChangePauseLocker(true); }, "ToDoPauseInCutscenes", 1},
         {"pause lock off", [] { Options::ChangePauseLocker(false); }, "ToDoPauseInCutscenes", 0},
         {"gamepad on", [] { Options::EnableOrDisableJoystick(true); }, "IsRealJoystick", 2},
         {"gamepad off", [] { Options::EnableOrDisableJoystick(false); }, "IsRealJoystick", 1},
         {"language",
-         [] {
+         [&] {
              Options::Language = 1;
-             Options::ChangeLang();
+             tw.Require("Lang").RequireComponent<engine::Button>().Click();
          },
          "Language", 1},
     };
-    // No audio service here: a volume change is stored before the missing channels' error.
-    auto run = [](void (*act)()) {
-        try {
-            act();
-        } catch (const engine::Error&) {
-        }
-    };
+    // No audio service here: a volume change is stored before the missing channels' error,
+    // which the slider's event logs.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        run(c.act);
+        c.act();
         EXPECT_EQ(store.GetInt(c.key), c.stored);
     }
+    EXPECT_FLOAT_EQ(Options::SoundVolume, 100.0f);
     // This run keeps the exact value; the next title scene reads the stored one.
-    run([] { Options::ChangeMusic(73.9f); });
+    slider("Music").SetValue(73.9f);
     EXPECT_FLOAT_EQ(Options::MusicVolume, 73.9f);
     EXPECT_FALSE(Options::IsRealJoystick);
     ReadStore();
     EXPECT_EQ(Options::MusicVolume, 73.0f);
     EXPECT_EQ(Options::Language, 1);
+}
+
+TEST_F(Settings, VolumeHandlerOutsideASliderIsALoggedError) {
+    tw.LoadJson(R"({"objects": [
+      {"name": "Options", "components": [{"type": "Options"}]},
+      {"name": "Wrong", "components": [{"type": "Button", "onClickObject": "Options",
+         "onClickComponent": "Options", "onClickOp": "ChangeMusic"}]}]})");
+    tw.Require("Wrong").RequireComponent<engine::Button>().Click();
+    EXPECT_TRUE(tw.LogHas("ChangeMusic is called by a slider"));
+    EXPECT_EQ(Options::MusicVolume, 50.0f);
 }
 
 }  // namespace

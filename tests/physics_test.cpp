@@ -36,7 +36,11 @@ struct Recorder : Component {
         Add("TriggerEnter", o);
         if (auto* mine = Object().GetComponent<Collider>()) touchingOnEnter = mine->IsTouching(o);
     }
-    void OnTriggerStay(Collider& o) override { Add("TriggerStay", o); }
+    bool hideOtherOnStay = false;
+    void OnTriggerStay(Collider& o) override {
+        Add("TriggerStay", o);
+        if (hideOtherOnStay) o.Object().SetActive(false);
+    }
     void OnTriggerExit(Collider& o) override { Add("TriggerExit", o); }
     void OnCollisionEnter(Collider& o) override { Add("CollisionEnter", o); }
     void OnCollisionStay(Collider& o) override { Add("CollisionStay", o); }
@@ -241,6 +245,12 @@ TEST(PhysicsContacts, SwitchingOffEndsContactsWithOneEndEntry) {
          [](GameObject& o) { o.RequireComponent<Rigidbody2D>().SetSimulated(false); },
          {"TriggerExit Hero"},
          {"TriggerExit Zone"}},
+        // From inside the dispatch: the end entry goes out in the same step.
+        {"hidden by the zone's stay entry",
+         true,
+         [](GameObject& o) { o.RequireComponent<Recorder>().hideOtherOnStay = true; },
+         {"TriggerStay Hero", "TriggerExit Hero"},
+         {}},
         {"zone hidden", true, [](GameObject& o) { o.SetActive(false); }, {}, {"TriggerExit Zone"}},
     };
     for (const Case& c : cases) {

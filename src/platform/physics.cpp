@@ -262,6 +262,9 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         ColliderRec* rec = c.rec_;
         if (!rec) return;
         DestroyFixtures(*rec);
+        // Box2D ended every touching contact above; nothing may point at rec once it is gone.
+        while (!rec->pairs.empty())
+            EndPair(rec->pairs.back());
         Detach(*rec);
         if (rec->pending) std::erase(pending_, rec);
         std::erase(colliders_, rec);
@@ -421,8 +424,11 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         ColliderRec* b = Rec(contact->GetFixtureB());
         uint32_t id = FindPair(a, b);
         if (id == kNoPair) return;
+        if (--pool_[id].fixtureContacts > 0) return;
+        EndPair(id);
+    }
+    void EndPair(uint32_t id) {
         Pair& p = pool_[id];
-        if (--p.fixtureContacts > 0) return;
         p.alive = false;
         std::erase(p.a->pairs, id);
         std::erase(p.b->pairs, id);

@@ -93,6 +93,11 @@ class TypeBuilder {
         type_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;
     }
+    // A static handler of the type (it acts on statics, not on the component it is called on).
+    TypeBuilder& Op(const char* name, void (*fn)()) {
+        type_.operations[name] = [fn](Component&) { fn(); };
+        return *this;
+    }
     template <class Arg>
     TypeBuilder& Op(const char* name, void (T::*fn)(Arg), Arg value) {
         type_.operations[name] = [fn, value](Component& c) { (static_cast<T&>(c).*fn)(value); };

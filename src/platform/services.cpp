@@ -5,23 +5,38 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 
 namespace engine {
 
 void InstallServices(World& world, const RunOptions& options) {
+    // Registration order is hook order: input, ui, physics, animation, audio, render.
     world.AddService(std::make_unique<Input>(
         world, InputOptions{.headless = options.headless, .scriptFile = options.inputFile}));
-    world.AddService(std::make_unique<Physics>(world));
-    RegisterPhysicsComponents(world.Registry());
     world.AddService(std::make_unique<Prefs>());
     world.AddService(std::make_unique<Storage>());
-    world.AddService(
+    auto& app = world.AddService(
         std::make_unique<Application>(world, ApplicationOptions{.headless = options.headless}));
+    RegisterUiComponents(world.Registry());
+    world.AddService(std::make_unique<UI>());
+    world.AddService(std::make_unique<Physics>(world));
+    RegisterPhysicsComponents(world.Registry());
     world.AddService(std::make_unique<Audio>(world, AudioOptions{.nullDevice = options.headless}));
     RegisterAudioComponents(world.Registry());
+    RegisterRenderComponents(world.Registry());
+    auto& renderer = world.AddService(
+        std::make_unique<Renderer>(world, RendererOptions{.headless = options.headless}));
+    app.SetResolutionHandler([&renderer](int width, int height, bool fullscreen) {
+        renderer.SetWindowSize(width, height);
+        renderer.SetFullscreen(fullscreen);
+    });
 }
 
-void FinishServices(World& /*world*/, const RunOptions& /*options*/) {}
+void FinishServices(World& world, const RunOptions& options) {
+    if (!options.screenshot.empty())
+        if (auto* r = world.GetService<Renderer>()) r->SavePng(options.screenshot);
+}
 
 }  // namespace engine

@@ -113,7 +113,8 @@ void AudioSystem::ChangeVolume(float newVolume, int Source, bool Smooth) {
 
 engine::Seq AudioSystem::VolumeTimer(float newVolume, int Source) {
     engine::Log::Line("im i in");
-    // Looked up at each step: the channel may go with its service meanwhile.
+    // Held weakly: a channel gone with its service ends the timer with an error, never a
+    // dangling write.
     engine::Handle<engine::AudioSource> channel(&Channel(Source));
     float v = channel->volume;
     if (v < newVolume) {

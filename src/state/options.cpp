@@ -1,6 +1,10 @@
 #include "state/options.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/prefs.h"
+#include "platform/ui.h"
 #include "state/audio_system.h"
 
 namespace {
@@ -19,6 +23,15 @@ engine::Prefs& Store() {
     return engine::Prefs::Get();
 }
 
+// Towards zero, like the stored volumes; a value beyond the int range is clamped to it rather
+// than left undefined, and NaN stores 0.
+int Truncated(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 void Options::Awake() {
@@ -34,23 +47,23 @@ void Options::Awake() {
         ToDoPauseInCutscenes = false;
         MusicVolume = 50;
         SoundVolume = 50;
-        store.SetInt(kMusic, static_cast<int>(MusicVolume));
-        store.SetInt(kSound, static_cast<int>(SoundVolume));
+        store.SetInt(kMusic, Truncated(MusicVolume));
+        store.SetInt(kSound, Truncated(SoundVolume));
         store.SetInt(kLanguage, Language);
     }
     Language = store.GetInt(kLanguage);
     IsRealJoystick = store.GetInt(kJoystick) == kJoystickOn;
 }
 
-void Options::ChangeMusic(float sliderValue) {
-    MusicVolume = sliderValue;
-    Store().SetInt(kMusic, static_cast<int>(MusicVolume));
+void Options::ChangeMusic(const engine::Slider& obj) {
+    MusicVolume = obj.Value();
+    Store().SetInt(kMusic, Truncated(MusicVolume));
     AudioSystem::UpdateVolumeFromOptions();
 }
 
-void Options::ChangeSound(float sliderValue) {
-    SoundVolume = sliderValue;
-    Store().SetInt(kSound, static_cast<int>(SoundVolume));
+void Options::ChangeSound(const engine::Slider& obj) {
+    SoundVolume = obj.Value();
+    Store().SetInt(kSound, Truncated(SoundVolume));
     AudioSystem::UpdateVolumeFromOptions();
 }
 

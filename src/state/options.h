@@ -5,6 +5,10 @@
 
 #include "platform/object.h"
 
+namespace engine {
+class Slider;
+}
+
 class Options : public engine::Component {
   public:
     ENGINE_COMPONENT(Options)
@@ -21,9 +25,11 @@ class Options : public engine::Component {
     // Each cutscene dialogue line waits for Next.
     inline static bool ToDoPauseInCutscenes = false;
 
-    // The music slider's value: stored truncated, applied to the playing music at once.
-    static void ChangeMusic(float sliderValue);
-    static void ChangeSound(float sliderValue);
+    // The volume slider's value: kept as it is for this run, stored truncated, applied to the
+    // running channels at once. Bound in data to the slider's value change (see
+    // RegisterStateComponents), which hands over the slider.
+    static void ChangeMusic(const engine::Slider& obj);
+    static void ChangeSound(const engine::Slider& obj);
     static void ChangeLang();
     static void ChangePauseLocker(bool pause);
     static void EnableOrDisableJoystick(bool value);

@@ -1,14 +1,34 @@
 #include "state/state_components.h"
 
+#include <string>
+
+#include "platform/error.h"
+#include "platform/ui.h"
 #include "state/audio_system.h"
 #include "state/event_gates.h"
 #include "state/event_saving_system.h"
 #include "state/options.h"
 
+namespace {
+
+// The volume handlers take the slider whose value change calls them.
+const engine::Slider& SendingSlider(const char* handler) {
+    if (auto* s = engine::UiEventSenderAs<engine::Slider>()) return *s;
+    throw engine::Error(std::string("Options.") + handler +
+                        " is called by a slider's value change");
+}
+
+}  // namespace
+
 void RegisterStateComponents(engine::ComponentRegistry& reg) {
     reg.Add<EventSavingSystem>();
     reg.Add<saving>();
-    reg.Add<Options>();
+    reg.Add<Options>()
+        .Op(
+            "ChangeMusic", +[] { Options::ChangeMusic(SendingSlider("ChangeMusic")); })
+        .Op(
+            "ChangeSound", +[] { Options::ChangeSound(SendingSlider("ChangeSound")); })
+        .Op("ChangeLang", &Options::ChangeLang);
     reg.Add<AudioMass>()
         .Field("Audiomass", &AudioMass::Audiomass)
         .Field("Soundmass", &AudioMass::Soundmass)

@@ -1,0 +1,162 @@
+// Physics overhead: 1,000 dynamic bodies moving through 200 trigger zones. The engine's whole
+// frame (one physics step per frame, contact entries to a small counting component) against a
+// bare Box2D world stepping the same bodies and shapes, interleaved in the same run.
+// Counter "ratio" = engine time / Box2D time (goal: at most 1.5).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/services.h"
+#include "platform/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBodies = 1000;
+constexpr int kZones = 200;
+constexpr float kArenaW = 60, kArenaH = 40;
+constexpr float kZoneSize = 2, kBodyRadius = 0.25f;
+constexpr double kStep = 1.0 / 60.0;
+
+// The same layout for both worlds, independent of the engine's random generator.
+struct Layout {
+    struct Body {
+        Vec2 pos, vel;
+    };
+    std::vector<Vec2> zones;
+    std::vector<Body> bodies;
+    Layout() {
+        uint64_t s = 12345;
+        auto next = [&] {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            return float((s >> 33) & 0xFFFFFF) / float(0x1000000);
+        };
+        for (int i = 0; i < kZones; ++i)
+            zones.push_back({next() * kArenaW, next() * kArenaH});
+        for (int i = 0; i < kBodies; ++i) {
+            float angle = next() * 6.2831853f, speed = 1 + 2 * next();
+            bodies.push_back({{next() * kArenaW, next() * kArenaH},
+                              {speed * std::cos(angle), speed * std::sin(angle)}});
+        }
+    }
+};
+
+struct ZoneCounter : Component {
+    ENGINE_COMPONENT(ZoneCounter)
+    static inline long long entries = 0;
+    void OnTriggerEnter(Collider&) override { ++entries; }
+    void OnTriggerExit(Collider&) override { ++entries; }
+};
+
+void BuildEngine(World& world, const Layout& layout) {
+    RunOptions ro;
+    ro.headless = true;
+    InstallServices(world, ro);
+    world.Registry().Add<ZoneCounter>();
+    world.Time().fixedDeltaTime = kStep;
+    Physics::Get().LoadLayers(
+        Json::parse(R"({"layers": ["Default", "Mover", "Zone"], "ignore": [["Mover", "Mover"]]})"),
+        "bench");
+    int zoneLayer = world.LayerIndex("Zone"), moverLayer = world.LayerIndex("Mover");
+    for (Vec2 z : layout.zones) {
+        auto& o = world.CreateObject("Zone");
+        o.SetLayer(zoneLayer);
+        o.SetPosition(z);
+        auto& c = o.AddComponent<BoxCollider2D>();
+        c.SetSize({kZoneSize, kZoneSize});
+        c.SetTrigger(true);
+    }
+    for (const auto& b : layout.bodies) {
+        auto& o = world.CreateObject("Mover");
+        o.SetLayer(moverLayer);
+        o.SetPosition(b.pos);
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetFixedRotation(true);
+        rb.SetVelocity(b.vel);
+        o.AddComponent<CircleCollider2D>().SetRadius(kBodyRadius);
+        o.AddComponent<ZoneCounter>();
+    }
+}
+
+void BuildBare(b2World& world, const Layout& layout) {
+    world.SetAllowSleeping(false);
+    constexpr uint16_t kMover = 0x2, kZone = 0x4;
+    for (Vec2 z : layout.zones) {
+        b2BodyDef def;
+        def.position.Set(z.x, z.y);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(kZoneSize / 2, kZoneSize / 2);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.isSensor = true;
+        fd.friction = 0.4f;
+        fd.filter.categoryBits = kZone;
+        body->CreateFixture(&fd);
+    }
+    for (const auto& b : layout.bodies) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(b.pos.x, b.pos.y);
+        def.linearVelocity.Set(b.vel.x, b.vel.y);
+        def.fixedRotation = true;
+        def.allowSleep = false;
+        def.angularDamping = 0.05f;
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = kBodyRadius;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        fd.filter.categoryBits = kMover;
+        fd.filter.maskBits = 0xFFFF & ~kMover;
+        body->CreateFixture(&fd);
+        b2MassData md{1, b2Vec2(0, 0), 0};
+        body->SetMassData(&md);
+    }
+}
+
+void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
+    Layout layout;
+    WorldOptions wo;
+    wo.headless = true;
+    wo.fixedFrameTime = kStep;
+    World world(wo);
+    BuildEngine(world, layout);
+    b2World bare(b2Vec2(0, 0));
+    BuildBare(bare, layout);
+    // First frame and step: shapes are made and the broad phase filled.
+    world.Frame();
+    bare.Step(float(kStep), 8, 3);
+    ZoneCounter::entries = 0;
+
+    using Clock = std::chrono::steady_clock;
+    double engineSec = 0, bareSec = 0;
+    long long pairs = 0, frames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        world.Frame();
+        auto t1 = Clock::now();
+        bare.Step(float(kStep), 8, 3);
+        auto t2 = Clock::now();
+        engineSec += std::chrono::duration<double>(t1 - t0).count();
+        bareSec += std::chrono::duration<double>(t2 - t1).count();
+        pairs += Physics::Get().TouchingPairCount();
+        ++frames;
+    }
+    state.counters["engine_ms"] = engineSec * 1e3 / double(frames);
+    state.counters["box2d_ms"] = bareSec * 1e3 / double(frames);
+    state.counters["ratio"] = engineSec / bareSec;
+    state.counters["touching"] = double(pairs) / double(frames);
+    state.counters["entries_per_frame"] = double(ZoneCounter::entries) / double(frames);
+}
+// 600 frames (10 s of play): the bodies cross several zones each and stay in the arena.
+BENCHMARK(BM_PhysicsFrameAgainstBareBox2D)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

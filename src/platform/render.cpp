@@ -1,0 +1,453 @@
+#include "platform/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/tilemap.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+struct Renderer::Target {
+    SDL_Renderer* sdl = nullptr;
+    bool owned = false;
+    int height = 720;  // logical height, for flipping y
+    std::unordered_map<const SpriteSheet*, SDL_Texture*> sheets;
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<std::string, TextTexture> texts;
+
+    ~Target() {
+        ClearTexts();
+        for (auto& [s, t] : sheets)
+            if (t) SDL_DestroyTexture(t);
+        if (owned && sdl) SDL_DestroyRenderer(sdl);
+    }
+    void ClearTexts() {
+        for (auto& [k, t] : texts)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        texts.clear();
+    }
+    SDL_Texture* SheetTexture(const SpriteSheet* sheet) {
+        auto it = sheets.find(sheet);
+        if (it != sheets.end()) return it->second;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sheet->surface);
+        if (!t) Log::Line("Sprite sheet '", sheet->name, "' has no texture: ", SDL_GetError());
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        sheets.emplace(sheet, t);
+        return t;
+    }
+};
+
+struct Renderer::Fonts {
+    std::string file;
+    std::unordered_map<int, TTF_Font*> bySize;
+    bool ok = false;
+    bool reported = false;
+    explicit Fonts(std::string f) : file(std::move(f)) {
+        ok = TTF_Init() == 0;
+        if (!ok) Log::Line("Text is off: ", TTF_GetError());
+    }
+    ~Fonts() {
+        for (auto& [s, f] : bySize)
+            if (f) TTF_CloseFont(f);
+        if (ok) TTF_Quit();
+    }
+    TTF_Font* Get(int px) {
+        if (!ok) return nullptr;
+        auto it = bySize.find(px);
+        if (it != bySize.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        if (!f && !reported) {
+            reported = true;
+            Log::Line("Font '", file, "' not loaded: ", TTF_GetError());
+        }
+        bySize.emplace(px, f);
+        return f;
+    }
+};
+
+namespace {
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+void Tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(t, ToByte(c.a));
+}
+
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+struct Drawable {
+    int sortingOrder;
+    float z;
+    unsigned long long order;
+    size_t index;
+    Component* component;
+};
+}  // namespace
+
+Renderer::Renderer(World& world, RendererOptions options)
+    : options_(std::move(options)),
+      sprites_(options_.spriteFolder.empty() ? world.AssetPath("sprites") : options_.spriteFolder) {
+    if (options_.logicalWidth <= 0 || options_.logicalHeight <= 0)
+        throw Error("the logical resolution must be positive");
+    SetLogicalScreenSize(
+        {static_cast<float>(options_.logicalWidth), static_cast<float>(options_.logicalHeight)});
+    fonts_ = std::make_unique<Fonts>(
+        options_.fontFile.empty() ? world.AssetPath("fonts/DejaVuSans.ttf") : options_.fontFile);
+    if (!options_.headless) {
+        window_ = std::make_unique<Window>(options_.window, options_.logicalWidth,
+                                           options_.logicalHeight);
+        windowTarget_ = std::make_unique<Target>();
+        windowTarget_->sdl = window_->Renderer();
+        windowTarget_->height = options_.logicalHeight;
+    }
+}
+
+Renderer::~Renderer() {
+    // Textures go before their renderers, renderers before the window and the fonts.
+    surfaceTarget_.reset();
+    windowTarget_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+    if (readback_) SDL_FreeSurface(readback_);
+    window_.reset();
+    fonts_.reset();
+}
+
+Renderer& Renderer::Get() {
+    if (Renderer* r = World::Get().GetService<Renderer>()) return *r;
+    throw Error("the renderer is not installed");
+}
+
+Vec2 Renderer::LogicalSize() const {
+    return {static_cast<float>(options_.logicalWidth), static_cast<float>(options_.logicalHeight)};
+}
+
+void Renderer::SetFullscreen(bool on) {
+    if (window_) window_->SetFullscreen(on);
+}
+bool Renderer::Fullscreen() const {
+    return window_ && window_->Fullscreen();
+}
+void Renderer::SetWindowSize(int width, int height) {
+    if (window_) window_->SetSize(width, height);
+}
+
+void Renderer::SetSpriteFolder(const std::string& folder) {
+    for (Target* t : {windowTarget_.get(), surfaceTarget_.get()})
+        if (t) {
+            for (auto& [sheet, tex] : t->sheets)
+                if (tex) SDL_DestroyTexture(tex);
+            t->sheets.clear();
+        }
+    sprites_ = SpriteLibrary(folder);
+}
+
+Color Renderer::PixelAt(const SDL_Surface* s, int x, int y) {
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 1};
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint32 px = 0;
+    std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+namespace {
+// Draws one sprite with its pivot at a screen point (SDL coordinates, y down).
+bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_FPoint at,
+                  Vec2 sizePx, float angleDeg, bool flipX, bool flipY, Color color,
+                  const SDL_Rect& clip) {
+    float w = std::abs(sizePx.x), h = std::abs(sizePx.y);
+    if (w < 0.01f || h < 0.01f) return false;
+    SDL_FPoint pivot{sp.pivot.x * w, (1 - sp.pivot.y) * h};
+    if (flipX) pivot.x = w - pivot.x;
+    if (flipY) pivot.y = h - pivot.y;
+    SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+    // Cull with a circle around the pivot that holds the whole sprite at any rotation.
+    float reach = std::max(std::max(pivot.x, w - pivot.x), std::max(pivot.y, h - pivot.y)) * 1.5f;
+    if (at.x + reach < clip.x || at.y + reach < clip.y || at.x - reach > clip.x + clip.w ||
+        at.y - reach > clip.y + clip.h)
+        return false;
+    SDL_Rect src = ToSdl(sp.rect);
+    Tint(tex, color);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+}  // namespace
+
+void Renderer::DrawFrame(World& world, Target& t) {
+    drawn_ = 0;
+    const int H = t.height;
+    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(t.sdl, nullptr);
+    SDL_RenderClear(t.sdl);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->Enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    std::vector<Drawable> items;
+    if (!cameras.empty()) {
+        size_t n = 0;
+        for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>())
+            if (s->Enabled() && !s->sprite.empty())
+                items.push_back(
+                    {s->sortingOrder, s->Object().Position().z, s->Object().Order(), n++, s});
+        for (Tilemap* m : world.FindObjectsOfType<Tilemap>())
+            if (m->Enabled())
+                items.push_back(
+                    {m->sortingOrder, m->Object().Position().z, m->Object().Order(), n++, m});
+        std::sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.z != b.z) return a.z > b.z;
+            if (a.order != b.order) return a.order < b.order;
+            return a.index < b.index;
+        });
+    }
+
+    for (Camera* cam : cameras) {
+        ScreenRect vr = cam->PixelRect();
+        SDL_Rect clip{static_cast<int>(std::lround(vr.x)),
+                      static_cast<int>(std::lround(H - vr.y - vr.height)),
+                      static_cast<int>(std::lround(vr.width)),
+                      static_cast<int>(std::lround(vr.height))};
+        SDL_RenderSetClipRect(t.sdl, &clip);
+        Color bg = cam->backgroundColor;
+        SDL_SetRenderDrawColor(t.sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+        SDL_RenderFillRect(t.sdl, &clip);
+        float ppu = cam->PixelsPerUnit();
+        auto toSdl = [&](Vec2 world) {
+            Vec2 s = cam->WorldToScreen(world);
+            return SDL_FPoint{s.x, H - s.y};
+        };
+        for (const Drawable& d : items) {
+            if (auto* s = dynamic_cast<SpriteRenderer*>(d.component)) {
+                const Sprite* sp = sprites_.Find(s->sprite);
+                if (!sp) continue;
+                SDL_Texture* tex = t.SheetTexture(sp->sheet);
+                if (!tex) continue;
+                GameObject& o = s->Object();
+                Vec2 scale = o.LossyScale();
+                Vec2 size = sp->WorldSize() * ppu;
+                size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
+                bool fx = s->flipX != (scale.x < 0), fy = s->flipY != (scale.y < 0);
+                if (DrawSpriteAt(t, tex, *sp, toSdl(o.Position().XY()), size, -o.Rotation(), fx, fy,
+                                 s->color, clip))
+                    ++drawn_;
+            } else if (auto* m = dynamic_cast<Tilemap*>(d.component)) {
+                Vec2 origin = m->Object().Position().XY() + m->Origin(), cell = m->cellSize;
+                if (cell.x <= 0 || cell.y <= 0) continue;
+                Vec2 half = cam->HalfExtents();
+                Vec3 cp = cam->Object().Position();
+                int w = m->Width(), h = m->Height();
+                int x0 =
+                    std::max(0, static_cast<int>(std::floor((cp.x - half.x - origin.x) / cell.x)));
+                int x1 = std::min(
+                    w - 1, static_cast<int>(std::floor((cp.x + half.x - origin.x) / cell.x)));
+                int y0 =
+                    std::max(0, static_cast<int>(std::floor((cp.y - half.y - origin.y) / cell.y)));
+                int y1 = std::min(
+                    h - 1, static_cast<int>(std::floor((cp.y + half.y - origin.y) / cell.y)));
+                std::unordered_map<char, const Sprite*> bySymbol;
+                for (auto& [c, name] : m->legend.sprites)
+                    bySymbol[c] = sprites_.Find(name);
+                for (int y = y0; y <= y1; ++y) {
+                    const std::string& row = m->rows[static_cast<size_t>(h - 1 - y)];
+                    for (int x = x0; x <= x1 && x < static_cast<int>(row.size()); ++x) {
+                        auto it = bySymbol.find(row[static_cast<size_t>(x)]);
+                        if (it == bySymbol.end() || !it->second) continue;
+                        const Sprite& sp = *it->second;
+                        SDL_Texture* tex = t.SheetTexture(sp.sheet);
+                        if (!tex) continue;
+                        // Edges rounded from world corners, so neighbours share them: no seams.
+                        SDL_FPoint a = toSdl({origin.x + x * cell.x, origin.y + (y + 1) * cell.y});
+                        SDL_FPoint b = toSdl({origin.x + (x + 1) * cell.x, origin.y + y * cell.y});
+                        SDL_Rect dst{static_cast<int>(std::lround(a.x)),
+                                     static_cast<int>(std::lround(a.y)), 0, 0};
+                        dst.w = static_cast<int>(std::lround(b.x)) - dst.x;
+                        dst.h = static_cast<int>(std::lround(b.y)) - dst.y;
+                        SDL_Rect src = ToSdl(sp.rect);
+                        Tint(tex, m->color);
+                        SDL_RenderCopy(t.sdl, tex, &src, &dst);
+                        ++drawn_;
+                    }
+                }
+            }
+        }
+    }
+    SDL_RenderSetClipRect(t.sdl, nullptr);
+
+    // UI, canvas by canvas.
+    if (t.texts.size() > 512) t.ClearTexts();  // typed dialogue makes a new text every letter
+    auto sdlRect = [&](const UiRect& r) {
+        SDL_Rect o{static_cast<int>(std::lround(r.x)),
+                   static_cast<int>(std::lround(H - r.y - r.height)), 0, 0};
+        o.w = static_cast<int>(std::lround(r.x + r.width)) - o.x;
+        o.h = static_cast<int>(std::lround(H - r.y)) - o.y;
+        return o;
+    };
+    std::function<void(const GameObject&, float)> walk = [&](const GameObject& o, float scale) {
+        if (!o.ActiveSelf() || !o.Alive()) return;
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            UiRect r = rt->ScreenRect();
+            SDL_Rect dst = sdlRect(r);
+            if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) {
+                const Sprite* sp = img->sprite.empty() ? nullptr : sprites_.Find(img->sprite);
+                SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
+                if (tex) {
+                    if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {
+                        float k = std::min(float(dst.w) / sp->rect.w, float(dst.h) / sp->rect.h);
+                        int w = static_cast<int>(sp->rect.w * k),
+                            h = static_cast<int>(sp->rect.h * k);
+                        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+                    }
+                    SDL_Rect src = ToSdl(sp->rect);
+                    Tint(tex, img->color);
+                    SDL_RenderCopy(t.sdl, tex, &src, &dst);
+                } else if (img->sprite.empty()) {
+                    Color c = img->color;
+                    SDL_SetRenderDrawColor(t.sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                                           ToByte(c.a));
+                    SDL_RenderFillRect(t.sdl, &dst);
+                }
+            }
+            if (auto* tx = o.GetComponent<Text>(); tx && tx->Enabled() && !tx->text.empty()) {
+                int px = static_cast<int>(std::lround(tx->fontSize * scale));
+                TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
+                int wrap = std::max(0, dst.w);
+                int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
+                std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" +
+                                  std::to_string(ha) + "|" + tx->text;
+                auto it = t.texts.find(key);
+                if (font && it == t.texts.end()) {
+                    TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                  : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+                    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, tx->text.c_str(),
+                                                                    SDL_Color{255, 255, 255, 255},
+                                                                    static_cast<Uint32>(wrap));
+                    Target::TextTexture tt;
+                    if (s) {
+                        tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
+                        tt.w = s->w;
+                        tt.h = s->h;
+                        SDL_FreeSurface(s);
+                        if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
+                    }
+                    it = t.texts.emplace(key, tt).first;
+                }
+                if (font && it->second.texture) {
+                    auto& tt = it->second;
+                    int x = ha == 0   ? dst.x
+                            : ha == 1 ? dst.x + (dst.w - tt.w) / 2
+                                      : dst.x + dst.w - tt.w;
+                    int y = va == 0   ? dst.y
+                            : va == 1 ? dst.y + (dst.h - tt.h) / 2
+                                      : dst.y + dst.h - tt.h;
+                    SDL_Rect td{x, y, tt.w, tt.h};
+                    Tint(tt.texture, tx->color);
+                    SDL_RenderCopy(t.sdl, tt.texture, nullptr, &td);
+                }
+            }
+        }
+        for (auto* ch : o.Children()) {
+            float s = scale;
+            if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
+                s = c->scaleFactor;
+            walk(*ch, s);
+        }
+    };
+    for (Canvas* c : CanvasesInOrder(world))
+        walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+}
+
+void Renderer::Draw(World& world) {
+    if (!windowTarget_) return;
+    DrawFrame(world, *windowTarget_);
+    SDL_RenderPresent(windowTarget_->sdl);
+}
+
+SDL_Surface* Renderer::RenderToSurface(World& world) {
+    if (!surfaceTarget_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.logicalWidth, options_.logicalHeight,
+                                                  32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface_) {
+            Log::Line("No off-screen surface: ", SDL_GetError());
+            return nullptr;
+        }
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface_);
+        if (!soft) {
+            Log::Line("No software renderer: ", SDL_GetError());
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+            return nullptr;
+        }
+        surfaceTarget_ = std::make_unique<Target>();
+        surfaceTarget_->sdl = soft;
+        surfaceTarget_->owned = true;
+        surfaceTarget_->height = options_.logicalHeight;
+    }
+    DrawFrame(world, *surfaceTarget_);
+    SDL_RenderPresent(surfaceTarget_->sdl);
+    return surface_;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    SDL_Surface* shot = nullptr;
+    if (windowTarget_) {
+        // The window's own picture: draw, read the letterboxed area back, then show it.
+        SDL_Renderer* r = windowTarget_->sdl;
+        DrawFrame(World::Get(), *windowTarget_);
+        SDL_Rect vp;
+        float sx = 1, sy = 1;
+        SDL_RenderGetViewport(r, &vp);
+        SDL_RenderGetScale(r, &sx, &sy);
+        int w = static_cast<int>(std::lround(vp.w * sx)),
+            h = static_cast<int>(std::lround(vp.h * sy));
+        if (readback_) SDL_FreeSurface(readback_);
+        readback_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (readback_ && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, readback_->pixels,
+                                              readback_->pitch) == 0)
+            shot = readback_;
+        else
+            Log::Line("Cannot read the window back: ", SDL_GetError());
+        SDL_RenderPresent(r);
+    } else {
+        shot = RenderToSurface(World::Get());
+    }
+    if (!shot) return false;
+    if (IMG_SavePNG(shot, path.c_str()) != 0) {
+        Log::Line("Cannot write screenshot '", path, "': ", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    RegisterSpriteComponents(registry);
+    RegisterTilemapComponents(registry);
+    RegisterCameraComponents(registry);
+}
+
+}  // namespace engine

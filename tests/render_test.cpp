@@ -1,0 +1,297 @@
+// Drawing: a headless frame checked pixel by pixel, camera conversions, tile maps as grids.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/tilemap.h"
+#include "platform/ui.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// A sheet "test" of 8 x 8 solid squares: red, blue, green (8 pixels per unit).
+std::string WriteTestSheet(const std::string& dir) {
+    std::string folder = dir + "/sprites";
+    std::filesystem::create_directories(folder);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint32 colours[] = {SDL_MapRGBA(s->format, 255, 0, 0, 255),
+                              SDL_MapRGBA(s->format, 0, 0, 255, 255),
+                              SDL_MapRGBA(s->format, 0, 255, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        SDL_Rect r{i * 8, 0, 8, 8};
+        SDL_FillRect(s, &r, colours[i]);
+    }
+    IMG_SavePNG(s, (folder + "/test.png").c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(folder + "/test.json") << R"({"pixelsPerUnit": 8, "sprites": {
+        "red": {"rect": [0, 0, 8, 8]}, "blue": {"rect": [8, 0, 8, 8]},
+        "green": {"rect": [16, 0, 8, 8], "pivot": [0, 0]}}})";
+    return folder;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(SDL_Surface* s, int x, int y) {
+    Color c = Renderer::PixelAt(s, x, y);
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+            static_cast<int>(c.b * 255 + 0.5f)};
+}
+bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
+}
+::testing::AssertionResult IsColour(SDL_Surface* s, int x, int y, Rgb want) {
+    Rgb got = At(s, x, y);
+    if (Near(got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+           << ", want " << want.r << "," << want.g << "," << want.b;
+}
+
+// Bright pixels (text is white) inside [x0, x1) x [y0, y1): count and horizontal extent.
+struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1;
+};
+Ink InkIn(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb c = At(s, x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+            }
+        }
+    return ink;
+}
+
+const Rgb kBackground{26, 26, 31};  // camera background [0.1, 0.1, 0.12]
+
+// Camera size 5 at the origin: 72 screen pixels per unit, world (0, 0) at pixel (640, 360).
+const char* kScene = R"({"objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.1, 0.1, 0.12]}]},
+  {"name": "Front", "position": [-2, 1, 0],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/blue", "sortingOrder": 1}]},
+  {"name": "Back", "position": [-2, 1, 0],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]},
+  {"name": "Hero", "position": [2, 1, 0],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]},
+  {"name": "Far", "position": [4, -1, 5],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]},
+  {"name": "Near", "position": [4, -1, 0],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/blue"}]},
+  {"name": "Hidden", "position": [0, -3, 0],
+   "components": [{"type": "SpriteRenderer", "sprite": "test/blue", "enabled": false}]},
+  {"name": "Map", "position": [-6, -4, 0],
+   "components": [{"type": "Tilemap", "rows": ["GG", "G."], "legend": {"G": "test/green"},
+                   "sortingOrder": -1}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "English", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+       "anchoredPosition": [20, -20], "sizeDelta": [400, 60]},
+      {"type": "Text", "text": "Vesper", "fontSize": 40, "color": [1, 1, 1]}]},
+    {"name": "Russian", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+       "anchoredPosition": [20, -100], "sizeDelta": [400, 60]},
+      {"type": "Text", "text": "Привет", "fontSize": 40, "color": [1, 1, 1]}]},
+    {"name": "Corner", "components": [
+      {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+       "sizeDelta": [100, 50]},
+      {"type": "Image", "color": [1, 1, 0]}]}
+  ]}
+]})";
+
+struct RenderFixture : ::testing::Test {
+    TestWorld tw;
+    void SetUp() override {
+        Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+        tw.LoadJson(kScene);
+        tw.Step();
+    }
+};
+
+TEST_F(RenderFixture, HeadlessFrameShowsSpritesTilesTextAndImages) {
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 1280);
+    ASSERT_EQ(s->h, 720);
+
+    // Hero (2, 1): 72 px square centred at (784, 288) in top-left pixels.
+    EXPECT_TRUE(IsColour(s, 784, 288, {255, 0, 0}));
+    EXPECT_TRUE(IsColour(s, 784 - 33, 288 - 33, {255, 0, 0}));
+    EXPECT_TRUE(IsColour(s, 784 + 40, 288, kBackground));
+    EXPECT_TRUE(IsColour(s, 784, 288 + 40, kBackground));
+    // Higher sorting order wins over later creation; nearer z wins at equal order.
+    EXPECT_TRUE(IsColour(s, 496, 288, {0, 0, 255}));
+    EXPECT_TRUE(IsColour(s, 928, 432, {0, 0, 255}));
+    // A disabled renderer draws nothing.
+    EXPECT_TRUE(IsColour(s, 640, 576, kBackground));
+    // Tile map: bottom-left corner at (-6, -4); cells "G." bottom row, "GG" top row.
+    EXPECT_TRUE(IsColour(s, 244, 612, {0, 255, 0}));       // cell (0, 0)
+    EXPECT_TRUE(IsColour(s, 316, 612, kBackground));       // cell (1, 0) is empty
+    EXPECT_TRUE(IsColour(s, 316, 540, {0, 255, 0}));       // cell (1, 1)
+    EXPECT_TRUE(IsColour(s, 244, 612 + 37, kBackground));  // below the map
+    // Image anchored to the bottom-right corner.
+    EXPECT_TRUE(IsColour(s, 1230, 695, {255, 255, 0}));
+    EXPECT_TRUE(IsColour(s, 1170, 695, kBackground));
+
+    // Texts: ink inside their rectangles, none between them; UTF-8 decoded (6 Cyrillic
+    // letters, not 12 Latin-1 ones).
+    Ink en = InkIn(s, 20, 20, 420, 80), ru = InkIn(s, 20, 100, 420, 160);
+    EXPECT_GT(en.count, 200);
+    EXPECT_GT(ru.count, 200);
+    EXPECT_EQ(InkIn(s, 0, 82, 640, 98).count, 0);
+    EXPECT_LT(en.minX, 30);
+    EXPECT_LT(ru.minX, 30);
+    EXPECT_LT(ru.maxX - ru.minX, 200);
+    EXPECT_GT(ru.maxX - ru.minX, 90);
+}
+
+TEST_F(RenderFixture, ColourFlipAndTileTintFollowTheirFields) {
+    auto& map = tw.Require("Map").RequireComponent<Tilemap>();
+    map.color = {1, 1, 1, 0};  // invisible
+    auto& hero = tw.Require("Hero").RequireComponent<SpriteRenderer>();
+    hero.color = {0, 0, 1, 1};  // red * blue tint = black
+    // The green tile's pivot is its bottom-left corner: flipping mirrors it about that corner.
+    auto& flipped = tw.World().CreateObject("Flipped");
+    flipped.SetPosition(Vec3{0, 2, 0});
+    auto& fr = flipped.AddComponent<SpriteRenderer>();
+    fr.sprite = "test/green";
+    fr.flipX = true;
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    EXPECT_TRUE(IsColour(s, 244, 612, kBackground));
+    EXPECT_TRUE(IsColour(s, 784, 288, {0, 0, 0}));
+    EXPECT_TRUE(IsColour(s, 640 - 36, 216 - 36, {0, 255, 0}));
+    EXPECT_TRUE(IsColour(s, 640 + 36, 216 - 36, kBackground));
+}
+
+TEST_F(RenderFixture, ScreenshotIsWrittenAsPng) {
+    std::string path = tw.DataDir() + "/shot.png";
+    ASSERT_TRUE(Renderer::Get().SavePng(path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 1280);
+    EXPECT_EQ(back->h, 720);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_TRUE(IsColour(rgba, 784, 288, {255, 0, 0}));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(Renderer::Get().SavePng(tw.DataDir() + "/no/such/dir/shot.png"));
+}
+
+TEST(Render, MissingSpritesAreLoggedOnceAndDrawNothing) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "nosheet/x"}]},
+      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "test/nothere"}]}]})");
+    Renderer::Get().RenderToSurface();
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    EXPECT_TRUE(IsColour(s, 640, 360, kBackground));
+    EXPECT_TRUE(tw.LogHas("Sprite sheet 'nosheet' not loaded"));
+    EXPECT_TRUE(tw.LogHas("Sprite 'test/nothere' is not in sheet 'test'"));
+    int mentions = 0;
+    for (auto& l : Log::Captured())
+        mentions += l.find("test/nothere") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST(Render, BadTileLegendIsALoadErrorNamingTheField) {
+    TestWorld tw;
+    EXPECT_THROW(LevelData::BuildSceneJson(tw.World(),
+                                           Json::parse(R"({"objects": [{"name": "M", "components": [
+                         {"type": "Tilemap", "legend": {"##": "test/red"}}]}]})"),
+                                           "bad.json"),
+                 Error);
+    try {
+        LevelData::BuildSceneJson(
+            tw.World(),
+            Json::parse(
+                R"({"objects": [{"name": "M", "components": [{"type": "Tilemap", "legend": 3}]}]})"),
+            "bad.json");
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("legend"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Camera, WorldAndScreenPointsConvertBothWays) {
+    TestWorld tw;
+    auto& o = tw.World().CreateObject("Cam");
+    o.SetPosition(Vec3{10, 20, -10});
+    auto& cam = o.AddComponent<Camera>();
+    cam.orthographicSize = 2;  // 180 px per unit
+    EXPECT_EQ(Camera::Main(), &cam);
+    EXPECT_FLOAT_EQ(cam.PixelsPerUnit(), 180);
+    Vec3 s = cam.WorldToScreen(Vec3{11, 19, 0});
+    EXPECT_FLOAT_EQ(s.x, 640 + 180);
+    EXPECT_FLOAT_EQ(s.y, 360 - 180);
+    EXPECT_FLOAT_EQ(s.z, 10);
+    Vec3 back = cam.ScreenToWorld(s);
+    EXPECT_FLOAT_EQ(back.x, 11);
+    EXPECT_FLOAT_EQ(back.y, 19);
+    EXPECT_FLOAT_EQ(back.z, 0);
+    // A viewport on the right half: its centre is the camera's position.
+    cam.viewport = {0.5f, 0, 0.5f, 1};
+    ScreenRect r = cam.PixelRect();
+    EXPECT_FLOAT_EQ(r.x, 640);
+    EXPECT_FLOAT_EQ(r.width, 640);
+    Vec2 c = cam.WorldToScreen(Vec2{10, 20});
+    EXPECT_FLOAT_EQ(c.x, 960);
+    EXPECT_FLOAT_EQ(c.y, 360);
+    // The tagged camera is the main one even when created later.
+    auto& second = tw.World().CreateObject("Main");
+    second.SetTag("MainCamera");
+    auto& main = second.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &main);
+}
+
+TEST(Tilemap, IsAGridWithTheBottomRowFirst) {
+    TestWorld tw;
+    tw.LoadJson(R"({"objects": [{"name": "M", "position": [3, 4, 0], "components": [
+        {"type": "Tilemap", "rows": ["#..", "#", ".##"], "solid": "#", "cellSize": [0.5, 2],
+         "origin": [1, 0], "legend": {"#": "test/red"}}]}]})");
+    const TileGrid& g = tw.Require("M").RequireComponent<Tilemap>();
+    EXPECT_EQ(g.Width(), 3);
+    EXPECT_EQ(g.Height(), 3);
+    EXPECT_EQ(g.Origin(), (Vec2{1, 0})) << "local to the object, as physics reads it";
+    EXPECT_EQ(g.CellSize(), (Vec2{0.5f, 2}));
+    const bool want[3][3] = {{false, true, true}, {true, false, false}, {true, false, false}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(g.Solid(x, y), want[y][x]) << x << "," << y;
+    EXPECT_FALSE(g.Solid(-1, 0));
+    EXPECT_FALSE(g.Solid(0, 3));
+    auto& m = tw.Require("M").RequireComponent<Tilemap>();
+    m.SetCell(2, 1, '#');
+    EXPECT_TRUE(g.Solid(2, 1));
+    EXPECT_THROW(m.SetCell(0, 5, '#'), Error);
+}
+
+}  // namespace
+
+namespace {
+// The service test scene of the real asset list loads with every sprite it names.
+TEST(Render, ServiceTestSceneLoadsAndDraws) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadScene(90));
+    tw.Step();
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(tw.LogHas("not loaded"));
+    EXPECT_FALSE(tw.LogHas("is not in sheet"));
+    EXPECT_GT(Renderer::Get().DrawnLastFrame(), 100);
+    EXPECT_GT(InkIn(s, 24, 20, 600, 70).count, 300);
+    EXPECT_FLOAT_EQ(tw.Require("Volume").RequireComponent<Slider>().Value(), 60);
+}
+}  // namespace
