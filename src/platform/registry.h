@@ -229,8 +229,7 @@ template <class T>
 struct FieldIO<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* Kind() { return "component"; }
     static void Load(Handle<T>& v, const Json& j, const LoadContext& ctx) {
-        ObjectHandle o;
-        FieldIO<ObjectHandle>::Load(o, j, ctx);
+        if (!j.is_null() && !j.is_string()) ctx.Fail("expected an object path, got " + j.dump());
         if (j.is_null()) {
             v.Reset();
             return;

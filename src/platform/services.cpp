@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -7,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/timeline.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -23,6 +25,11 @@ void InstallServices(World& world, const RunOptions& options) {
     world.AddService(std::make_unique<UI>());
     world.AddService(std::make_unique<Physics>(world));
     RegisterPhysicsComponents(world.Registry());
+    // Timelines before animators: their parameter keys show in the same frame.
+    world.AddService(std::make_unique<Timelines>(world));
+    world.AddService(std::make_unique<Animations>(world));
+    RegisterTimelineComponents(world.Registry());
+    RegisterAnimationComponents(world.Registry());
     world.AddService(std::make_unique<Audio>(world, AudioOptions{.nullDevice = options.headless}));
     RegisterAudioComponents(world.Registry());
     RegisterRenderComponents(world.Registry());
