@@ -6,6 +6,7 @@
 #include "hero/move_script.h"
 #include "hero/player_bullets.h"
 #include "hero/spells.h"
+#include "hero/test_hazard.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
 #include "state/hero_link.h"
@@ -76,6 +77,7 @@ void RegisterHeroComponents(engine::ComponentRegistry& reg) {
         .Field("BlackImage", &NextLevelOnEnable::BlackImage)
         .Field("BlackImageName", &NextLevelOnEnable::BlackImageName)
         .Field("scale", &NextLevelOnEnable::scale);
+    reg.Add<TestHazard>().Field("damage", &TestHazard::damage);
     reg.Add<SavePoint>().Field("titre", &SavePoint::titre);
 }
 

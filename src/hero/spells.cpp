@@ -50,12 +50,20 @@ void Spells::ResetStatics() {
     Pointer = -1;
 }
 
-float Spells::ManaValue() const {
-    return ManaSlider->Value();
+engine::Slider& Spells::ManaBar() {
+    // The regeneration started by enabling runs before the start's lookup.
+    if (!ManaSlider)
+        if (auto* mana = World::Get().Find("HeroMana"))
+            ManaSlider = engine::Handle<engine::Slider>(mana->GetComponent<engine::Slider>());
+    return ManaSlider.Get();
+}
+
+float Spells::ManaValue() {
+    return ManaBar().Value();
 }
 
 void Spells::SetMana(float value) {
-    ManaSlider->SetValue(value);
+    ManaBar().SetValue(value);
 }
 
 void Spells::DestroySwords() {

@@ -47,7 +47,7 @@ class Spells : public engine::Component {
     // Casts the spell of the selected slot.
     void Spawn();
 
-    float ManaValue() const;
+    float ManaValue();
     void SetMana(float value);
 
     static void ResetStatics();
@@ -67,6 +67,7 @@ class Spells : public engine::Component {
     engine::Seq TimeStop();
     // A projectile from SpellObj[element] at the hero's position plus a random offset within
     // +-range, as a child of the hero when attached.
+    engine::Slider& ManaBar();
     void Create(int element, engine::Vec2 range, bool attached);
     static void UpdateIndicators();
     static void DestroySwords();
