@@ -10,6 +10,7 @@
 #include "hero/move_script.h"
 #include "hero/spells.h"
 #include "platform/animation.h"
+#include "platform/level_data.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "state/options.h"
@@ -27,6 +28,15 @@ inline std::string HeroScene(const std::string& extra = "", const std::string& h
            heroAt + R"(},
         {"template": "TouchControls"})" +
            (extra.empty() ? "" : ",\n" + extra) + "]}";
+}
+
+// The title scene's audio service object (clip tables and channels), as JSON.
+inline std::string AudioSystemJson() {
+    engine::Json title = engine::LevelData::ReadJsonFile(std::string(VESPER_SOURCE_DIR) +
+                                                         "/assets/scenes/title.json");
+    for (auto& o : title["objects"])
+        if (o.value("name", "") == "AudioSystem") return o.dump();
+    return "";
 }
 
 struct HeroWorld {
