@@ -36,7 +36,12 @@ engine::Seq Level::ThisLevel() {
 }
 
 void Level::OnTriggerEnter(engine::Collider& other) {
-    if (switching_ || !other.Object().CompareTag("Player")) return;
+    if (!other.Object().CompareTag("Player")) return;
+    if (switching_) {
+        // Only a fade that was stopped (the exit hidden meanwhile) starts again.
+        if (!fade_.Running()) fade_ = StartCoroutine(NextLevel());
+        return;
+    }
     switching_ = true;
     moveScript::moveyes = false;
     Character1::NoAlert();
@@ -48,7 +53,7 @@ void Level::OnTriggerEnter(engine::Collider& other) {
     EventSavingSystem::LastSaveX = 0;
     EventSavingSystem::LastSaveY = 0;
     EventSavingSystem::ThisLvl = NextLvlNum;
-    StartCoroutine(NextLevel());
+    fade_ = StartCoroutine(NextLevel());
 }
 
 engine::Seq Level::NextLevel() {
@@ -66,7 +71,11 @@ engine::Seq Level::NextLevel() {
 }
 
 void NextLevelOnEnable::OnEnable() {
-    if (switching_) return;
+    if (switching_) {
+        // Hiding the object stopped the fade: it starts again, the progress stays as written.
+        if (BlackImage && !fade_.Running()) fade_ = StartCoroutine(NextLevel());
+        return;
+    }
     switching_ = true;
     moveScript::activate = false;
     std::size_t here = EventSavingSystem::SceneIndex(EventSavingSystem::ThisLvl);
@@ -76,7 +85,7 @@ void NextLevelOnEnable::OnEnable() {
     EventSavingSystem::ThisLvl = lvl;
     moveScript::moveyes = false;
     if (BlackImage)
-        StartCoroutine(NextLevel());
+        fade_ = StartCoroutine(NextLevel());
     else
         World::Get().LoadScene(lvl);
 }

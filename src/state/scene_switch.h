@@ -3,6 +3,9 @@
 // progress, fade a full-screen image to black and load the target scene. Each acts once: a second
 // trigger or enable while its switch is under way changes nothing. Level::ThisLevel is the
 // matching fade-in that the hero's creation starts.
+//
+// A switch writes the progress once. If its object is hidden during the fade (which stops the
+// fade), the next trigger or enable only starts the fade again.
 #pragma once
 
 #include <string>
@@ -40,6 +43,7 @@ class Level : public engine::Component {
   private:
     engine::Seq NextLevel();
     bool switching_ = false;
+    engine::SeqRef fade_;
 };
 
 class NextLevelOnEnable : public engine::Component {
@@ -63,4 +67,5 @@ class NextLevelOnEnable : public engine::Component {
   private:
     engine::Seq NextLevel();
     bool switching_ = false;
+    engine::SeqRef fade_;
 };
