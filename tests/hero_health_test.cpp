@@ -81,7 +81,7 @@ TEST(HeroHealth, KnockBackOncePerWindow) {
     EXPECT_GT(w.Body().Velocity().x, 0);  // pushed away from the attacker
     w.tw.Step();
     EXPECT_TRUE(Character1::CanWalk);
-    EXPECT_EQ(w.Body().LinearDrag(), 100);
+    EXPECT_EQ(w.Body().LinearDrag(), 0);  // the body's own drag again
     // Later in the window: already pushed.
     c1.DragStart({1, 0});
     EXPECT_TRUE(Character1::CanWalk);

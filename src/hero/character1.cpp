@@ -24,7 +24,6 @@ namespace {
 
 constexpr float kPushForce = 50;
 constexpr float kPushHold = 0.01f;  // real seconds
-constexpr float kDragAfterPush = 100;
 constexpr float kFlashStep = 0.5f;  // real seconds, five steps
 constexpr float kHitVolume = 0.8f;
 constexpr float kHintVolume = 0.7f;
@@ -179,10 +178,15 @@ engine::Seq Character1::Push(Vec2 direction) {
     if (Pushed || !CanWalk) co_return;
     CanWalk = false;
     Pushed = true;
-    if (auto* body = Rigi.TryGet())
+    float drag = 0;
+    if (auto* body = Rigi.TryGet()) {
+        drag = body->LinearDrag();
         body->AddForce(direction * kPushForce, engine::ForceMode::Force);
+    }
     co_await engine::WaitForRealSeconds{kPushHold};
-    if (auto* body = Rigi.TryGet()) body->SetLinearDrag(kDragAfterPush);
+    // The body gets its own drag back: a drag of 100 left on it would slow every later walk to
+    // a crawl, as the walk sets a velocity once per frame and the drag acts on every step.
+    if (auto* body = Rigi.TryGet()) body->SetLinearDrag(drag);
     CanWalk = true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui.h"
 
+#include "platform/input.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -298,8 +300,11 @@ GameObject* UI::HitTest(Vec2 screenPoint) const {
     return nullptr;
 }
 
-void UI::PollInput(World& /*world*/) {
-    // TODO(input): feed engine::Input::PointerEvents() here once the input service is in main.
+void UI::PollInput(World& world) {
+    // The input service polls first: this frame's pointer events, in arrival order.
+    if (auto* input = world.GetService<Input>())
+        for (const PointerEvent& e : input->PointerEvents())
+            HandlePointer(e);
 }
 
 void UI::BeforeSceneLoad(World&) {
