@@ -3,6 +3,7 @@
 #include "bosses/boss_mode.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
+#include "hero/hero_components.h"
 #include "menus/canvas_joystick_control.h"
 #include "menus/main_menu.h"
 #include "menus/quick_menu.h"
@@ -17,6 +18,7 @@ namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
+    RegisterHeroComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -31,6 +33,7 @@ void RegisterGameStatics() {
     StaticResets::Register("CanvasJoystickControl", CanvasJoystickControl::ResetStatics);
     StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
     StaticResets::Register("MainMenu", MainMenu::ResetStatics);
+    RegisterHeroStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {

@@ -42,12 +42,14 @@ struct Builder {
         o.AttachComponent(std::move(c));
     }
 
+    // In a component entry "type" names the component; in an instance's "fields" override the
+    // type is the key above, so there "type" is a field like any other.
     void ApplyFields(const ComponentType& type, Component& c, const Json& spec,
-                     const std::string& objName, GameObject* self) {
+                     const std::string& objName, GameObject* self, bool typeIsField = false) {
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             LoadContext ctx = Ctx(objName, self);
             ctx.field = it.key();
-            if (it.key() == "type") continue;
+            if (it.key() == "type" && !typeIsField) continue;
             if (it.key() == "enabled") {
                 if (!it->is_boolean()) ctx.Fail("expected true or false");
                 c.SetEnabled(it->get<bool>());
@@ -149,7 +151,7 @@ struct Builder {
                     if (c->TypeName() == it.key()) target = c.get();
                 if (!target) fc.Fail("the object has no " + it.key() + " to override");
                 if (!it->is_object()) fc.Fail("expected an object of field values");
-                ApplyFields(*type, *target, *it, objName, o);
+                ApplyFields(*type, *target, *it, objName, o, true);
             }
         }
         if (auto cs = spec.find("components"); cs != spec.end()) {

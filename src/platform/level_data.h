@@ -7,7 +7,7 @@
 //              "scale": [sx, sy], "components": [{"type": "Name", "Field": value, ...}],
 //              "children": [OBJECT...]}
 //             or an instance: {"template": "NAME", ...the keys above as overrides...,
-//              "fields": {"ComponentType": {"Field": value}}}
+//              "fields": {"ComponentType": {"Field": value}}}  (a field named "type" too)
 // Object references are paths "Root/child" (within the file first, then the scene's objects).
 // A bad file is an engine::Error naming the file, the object and the field; loading a scene
 // logs it and builds nothing of that file.
