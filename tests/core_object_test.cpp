@@ -28,6 +28,14 @@ struct Probe : Component {
     void Hurt() { --hp; }
 };
 
+// Looks another object up from its Awake.
+struct Finder : Component {
+    ENGINE_COMPONENT(Finder)
+    std::string look;
+    bool found = false;
+    void Awake() override { found = GetWorld().Find(look) != nullptr; }
+};
+
 struct Faulty : Component {
     ENGINE_COMPONENT(Faulty)
     int updates = 0;
@@ -49,6 +57,7 @@ struct ObjectFixture : ::testing::Test {
             .Field("target", &Probe::target)
             .Op("Hurt", &Probe::Hurt);
         tw.Registry().Add<Faulty>();
+        tw.Registry().Add<Finder>().Field("look", &Finder::look);
     }
     void TearDown() override { g_events = nullptr; }
 };
@@ -225,4 +234,21 @@ TEST_F(ObjectFixture, ChildTransformsFollowTheParent) {
     parent.SetLocalRotation(0);
     EXPECT_NEAR(child.Position().x, 5, 1e-5);  // local (-5, 10) after undoing the turn
     EXPECT_NEAR(child.Position().y, 15, 1e-5);
+}
+
+TEST_F(ObjectFixture, EveryObjectOfAFileOrCopyIsFindableFromAnyAwake) {
+    tw.LoadJson(R"({"objects": [
+        {"name": "early", "components": [{"type": "Finder", "look": "late-child"}]},
+        {"name": "late", "children": [{"name": "late-child"}]},
+        {"name": "hidden", "active": false},
+        {"name": "seeker", "components": [{"type": "Finder", "look": "hidden"}]}]})");
+    EXPECT_TRUE(tw.Require("early").RequireComponent<Finder>().found);
+    EXPECT_FALSE(tw.Require("seeker").RequireComponent<Finder>().found);
+
+    auto tpl = LevelData::BuildTemplateJson(tw.World(), Json::parse(R"({"name": "Hero",
+        "components": [{"type": "Finder", "look": "LifePoint"}],
+        "children": [{"name": "LifePoint"}]})"),
+                                            "templates/hero.json");
+    GameObject& hero = tw.World().Instantiate(*tpl, Vec2{0, 0});
+    EXPECT_TRUE(hero.RequireComponent<Finder>().found);
 }

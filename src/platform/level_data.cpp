@@ -209,8 +209,7 @@ std::vector<GameObject*> BuildRoots(World& world, const Json& scene, const std::
 }  // namespace
 
 void LevelData::BuildSceneJson(World& world, const Json& scene, const std::string& fileName) {
-    for (GameObject* r : BuildRoots(world, scene, fileName))
-        world.FinishBuilding(*r);
+    world.FinishBuilding(BuildRoots(world, scene, fileName));
 }
 
 void LevelData::CheckSceneJson(World& world, const Json& scene, const std::string& fileName) {

@@ -68,38 +68,54 @@ void GameObject::SetActive(bool on) {
     if (want != hierarchyActive_) Activate(want);
 }
 
-// Propagates a change of the hierarchy state down the tree, parents before children.
+// Propagates a change of the hierarchy state down the tree, parents before children. Showing
+// marks the whole subtree active first and then runs the entries, so every object of a tree
+// that appears together (a scene, a template copy) is findable from any of their Awakes.
 void GameObject::Activate(bool on) {
-    hierarchyActive_ = on;
     if (on) {
-        everActive_ = true;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            auto c = components_[i];
-            if (c->removed_ || c->pendingRemove_) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                world_->Invoke(*c, "Awake", [&] { c->Awake(); });
-            }
-            if (!hierarchyActive_) return;  // Awake hid the object
-            if (c->enabled_) {
-                world_->Invoke(*c, "OnEnable", [&] { c->OnEnable(); });
-                world_->QueueStart(*c);
-            }
-            if (!hierarchyActive_) return;
-        }
-    } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            auto c = components_[i];
-            if (c->removed_) continue;
-            if (c->enabled_ && c->awoken_) world_->Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
-            world_->StopSequences(c.get());
-        }
+        std::vector<GameObject*> shown;
+        MarkActive(shown);
+        for (GameObject* o : shown)
+            if (o->alive_ && o->hierarchyActive_) o->RunEnableEntries();
+        return;
+    }
+    hierarchyActive_ = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        auto c = components_[i];
+        if (c->removed_) continue;
+        if (c->enabled_ && c->awoken_) world_->Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
+        world_->StopSequences(c.get());
     }
     auto kids = children_;
     for (GameObject* ch : kids) {
         if (!ch->alive_ || ch->parent_ != this) continue;
-        bool want = hierarchyActive_ && ch->activeSelf_;
-        if (want != ch->hierarchyActive_) ch->Activate(want);
+        if (ch->hierarchyActive_) ch->Activate(false);
+    }
+}
+
+void GameObject::MarkActive(std::vector<GameObject*>& shown) {
+    hierarchyActive_ = true;
+    everActive_ = true;
+    shown.push_back(this);
+    for (GameObject* ch : children_)
+        if (ch->alive_ && ch->activeSelf_ && !ch->hierarchyActive_ && !ch->building_)
+            ch->MarkActive(shown);
+}
+
+void GameObject::RunEnableEntries() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        auto c = components_[i];
+        if (c->removed_ || c->pendingRemove_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            world_->Invoke(*c, "Awake", [&] { c->Awake(); });
+        }
+        if (!hierarchyActive_) return;  // Awake hid the object
+        if (c->enabled_) {
+            world_->Invoke(*c, "OnEnable", [&] { c->OnEnable(); });
+            world_->QueueStart(*c);
+        }
+        if (!hierarchyActive_) return;
     }
 }
 

@@ -204,6 +204,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     friend class World;
     friend class Component;
     void Activate(bool on);  // hierarchy activation walk
+    void MarkActive(std::vector<GameObject*>& shown);
+    void RunEnableEntries();
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

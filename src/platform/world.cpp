@@ -90,17 +90,30 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::FinishBuilding(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->building_ = false;
-        for (GameObject* ch : o->children_)
-            stack.push_back(ch);
+    GameObject* roots[] = {&root};
+    FinishBuilding(roots);
+}
+
+void World::FinishBuilding(std::span<GameObject* const> roots) {
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->building_ = false;
+            for (GameObject* ch : o->children_)
+                stack.push_back(ch);
+        }
     }
-    if (!root.alive_ || root.isTemplate_) return;
-    bool want = root.activeSelf_ && (!root.parent_ || root.parent_->hierarchyActive_);
-    if (want) root.Activate(true);
+    // Every tree is marked active before any entry runs: they find each other from Awake.
+    std::vector<GameObject*> shown;
+    for (GameObject* root : roots) {
+        if (!root->alive_ || root->isTemplate_ || root->hierarchyActive_) continue;
+        if (root->activeSelf_ && (!root->parent_ || root->parent_->hierarchyActive_))
+            root->MarkActive(shown);
+    }
+    for (GameObject* o : shown)
+        if (o->alive_ && o->hierarchyActive_) o->RunEnableEntries();
 }
 
 GameObject* World::Find(std::string_view name) const {

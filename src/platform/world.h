@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -80,6 +81,8 @@ class World {
     GameObject& CreateObjectDeferred(std::string name, GameObject* parent = nullptr);
     // Runs the created/enabled entries of a deferred tree (parents before children).
     void FinishBuilding(GameObject& root);
+    // The same for several trees at once (a scene file): all are findable before any entry.
+    void FinishBuilding(std::span<GameObject* const> roots);
 
     // Lookups over active objects in scene-file order, then creation order.
     GameObject* Find(std::string_view name) const;
