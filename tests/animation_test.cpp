@@ -228,6 +228,38 @@ TEST_F(AnimFixture, SwappingHidingAndSwitchingOff) {
     EXPECT_TRUE(tw.LogHas("no-such-controller"));
 }
 
+// An event of one animator hides another object in the same pass: the hidden one does not
+// advance, so its clip events do not fire on an inactive object.
+namespace {
+struct Hider : Component {
+    ENGINE_COMPONENT(Hider)
+    void HideOther() {
+        if (GameObject* o = GetWorld().Find("other")) o->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(AnimFixture, AnEventThatHidesAnotherAnimatorStopsItThatFrame) {
+    tw.Registry().Add<Hider>().Op("HideOther", &Hider::HideOther);
+    Animations::Get().AddController("hider", Json::parse(R"({
+        "clips": {"c": {"frames": ["s/x"], "events": [{"time": 0, "component": "Hider",
+                                                        "call": "HideOther"}]}},
+        "states": {"S": {"clip": "c"}}})"));
+    Animations::Get().AddController("counted", Json::parse(R"({
+        "clips": {"c": {"frames": ["s/y"], "events": [{"time": 0, "component": "Beast",
+                                                        "call": "Die"}]}},
+        "states": {"S": {"clip": "c"}}})"));
+    auto& first = tw.World().CreateObject("first");
+    first.AddComponent<Hider>();
+    first.AddComponent<Animator>().SetController("hider");
+    auto& other = tw.World().CreateObject("other");
+    auto& counted = other.AddComponent<Beast>();
+    other.AddComponent<Animator>().SetController("counted");
+    tw.Step();
+    EXPECT_FALSE(other.ActiveSelf());
+    EXPECT_EQ(counted.deaths, 0);
+}
+
 TEST_F(AnimFixture, SceneFieldNamesAControllerAndBadDataFails) {
     tw.LoadJson(R"({"objects": [{"name": "b2", "components": [
         {"type": "Beast"}, {"type": "Animator", "controller": "beast", "speed": 2}]}]})");

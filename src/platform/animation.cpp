@@ -461,6 +461,7 @@ float Animator::NormalizedTime() const {
 
 void Animator::Advance(double dt) {
     if (!controller_) return;
+    ControllerRef keep = controller_;  // an event may swap the controller under its own clip
     EnsureBound();
     const auto& states = controller_->States();
     const auto& st = states[state_];
@@ -605,8 +606,18 @@ ControllerRef Animations::AddController(const std::string& name, const Json& j) 
 }
 
 void Animations::Animate(World& world, double dt) {
-    for (Animator* a : world.FindObjectsOfType<Animator>())
-        if (a->Enabled() && a->Controller()) world.Invoke(*a, "Animate", [&] { a->Advance(dt); });
+    // Held for the pass (reused, no allocation per frame); an event may hide or destroy others.
+    pass_.clear();
+    for (auto& o : world.AllObjects())
+        if (o->Alive() && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (!c->Removed() && dynamic_cast<Animator*>(c.get())) pass_.push_back(c);
+    for (auto& c : pass_) {
+        auto* a = static_cast<Animator*>(c.get());
+        if (a->IsActiveAndEnabled() && a->Controller())
+            world.Invoke(*a, "Animate", [&] { a->Advance(dt); });
+    }
+    pass_.clear();
 }
 
 void FieldIO<ControllerRef>::Load(ControllerRef& v, const Json& j, const LoadContext& ctx) {

@@ -360,8 +360,18 @@ TimelineRef Timelines::Add(const std::string& name, const Json& j) {
 }
 
 void Timelines::Animate(World& world, double dt) {
-    for (TimelinePlayer* p : world.FindObjectsOfType<TimelinePlayer>())
-        if (p->Enabled() && p->IsPlaying()) world.Invoke(*p, "Animate", [&] { p->Advance(dt); });
+    // Held for the pass (reused, no allocation per frame); a signal may hide or destroy others.
+    pass_.clear();
+    for (auto& o : world.AllObjects())
+        if (o->Alive() && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (!c->Removed() && dynamic_cast<TimelinePlayer*>(c.get())) pass_.push_back(c);
+    for (auto& c : pass_) {
+        auto* p = static_cast<TimelinePlayer*>(c.get());
+        if (p->IsActiveAndEnabled() && p->IsPlaying())
+            world.Invoke(*p, "Animate", [&] { p->Advance(dt); });
+    }
+    pass_.clear();
 }
 
 void FieldIO<TimelineRef>::Load(TimelineRef& v, const Json& j, const LoadContext& ctx) {
