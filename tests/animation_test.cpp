@@ -174,12 +174,17 @@ TEST_F(AnimFixture, UnknownParametersAndStatesAreIgnored) {
     anim->SetBool("Nope", true);
     anim->SetInteger("Walk", 3);  // wrong type
     anim->SetTrigger("Walk");
+    anim->SetParameter("Stage", 2);
+    anim->SetParameter("Stage", 1e20);  // out of range (timeline key data)
+    anim->SetParameter("Speed", -1e300);
     anim->Play("Flying", 0);
     tw.Step();
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
     EXPECT_FALSE(anim->GetBool("Walk"));
     EXPECT_FALSE(anim->GetBool("Nope"));
     EXPECT_EQ(anim->GetInteger("Nope"), 0);
+    EXPECT_EQ(anim->GetInteger("Stage"), 2);
+    EXPECT_EQ(anim->GetFloat("Speed"), 0.5f);
     int count = 0;
     for (auto& l : Log::Captured())
         if (l.find("parameter 'Nope'") != std::string::npos) ++count;

@@ -1,6 +1,8 @@
 #include "platform/animation.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "platform/level_data.h"
@@ -392,11 +394,14 @@ void Animator::SetParameter(std::string_view name, const Json& value) {
         case PT::Bool:
             if (value.is_boolean()) SetBool(name, value.get<bool>());
             break;
+        // Numbers outside the parameter's range are ignored like a type mismatch.
         case PT::Int:
-            if (value.is_number()) SetInteger(name, value.get<int>());
+            if (value.is_number() && std::abs(value.get<double>()) <= INT_MAX)
+                SetInteger(name, static_cast<int>(value.get<double>()));
             break;
         case PT::Float:
-            if (value.is_number()) SetFloat(name, value.get<float>());
+            if (value.is_number() && std::abs(value.get<double>()) <= FLT_MAX)
+                SetFloat(name, static_cast<float>(value.get<double>()));
             break;
         case PT::Trigger:
             if (value.is_boolean() && !value.get<bool>())
