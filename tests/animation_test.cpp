@@ -174,12 +174,17 @@ TEST_F(AnimFixture, UnknownParametersAndStatesAreIgnored) {
     anim->SetBool("Nope", true);
     anim->SetInteger("Walk", 3);  // wrong type
     anim->SetTrigger("Walk");
+    anim->SetParameter("Stage", 2);
+    anim->SetParameter("Stage", 1e20);  // out of range (timeline key data)
+    anim->SetParameter("Speed", -1e300);
     anim->Play("Flying", 0);
     tw.Step();
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
     EXPECT_FALSE(anim->GetBool("Walk"));
     EXPECT_FALSE(anim->GetBool("Nope"));
     EXPECT_EQ(anim->GetInteger("Nope"), 0);
+    EXPECT_EQ(anim->GetInteger("Stage"), 2);
+    EXPECT_EQ(anim->GetFloat("Speed"), 0.5f);
     int count = 0;
     for (auto& l : Log::Captured())
         if (l.find("parameter 'Nope'") != std::string::npos) ++count;
@@ -226,6 +231,38 @@ TEST_F(AnimFixture, SwappingHidingAndSwitchingOff) {
     anim->SetController("no-such-controller");
     EXPECT_EQ(anim->Controller(), nullptr);
     EXPECT_TRUE(tw.LogHas("no-such-controller"));
+}
+
+// An event of one animator hides another object in the same pass: the hidden one does not
+// advance, so its clip events do not fire on an inactive object.
+namespace {
+struct Hider : Component {
+    ENGINE_COMPONENT(Hider)
+    void HideOther() {
+        if (GameObject* o = GetWorld().Find("other")) o->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(AnimFixture, AnEventThatHidesAnotherAnimatorStopsItThatFrame) {
+    tw.Registry().Add<Hider>().Op("HideOther", &Hider::HideOther);
+    Animations::Get().AddController("hider", Json::parse(R"({
+        "clips": {"c": {"frames": ["s/x"], "events": [{"time": 0, "component": "Hider",
+                                                        "call": "HideOther"}]}},
+        "states": {"S": {"clip": "c"}}})"));
+    Animations::Get().AddController("counted", Json::parse(R"({
+        "clips": {"c": {"frames": ["s/y"], "events": [{"time": 0, "component": "Beast",
+                                                        "call": "Die"}]}},
+        "states": {"S": {"clip": "c"}}})"));
+    auto& first = tw.World().CreateObject("first");
+    first.AddComponent<Hider>();
+    first.AddComponent<Animator>().SetController("hider");
+    auto& other = tw.World().CreateObject("other");
+    auto& counted = other.AddComponent<Beast>();
+    other.AddComponent<Animator>().SetController("counted");
+    tw.Step();
+    EXPECT_FALSE(other.ActiveSelf());
+    EXPECT_EQ(counted.deaths, 0);
 }
 
 TEST_F(AnimFixture, SceneFieldNamesAControllerAndBadDataFails) {

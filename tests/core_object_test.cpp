@@ -171,10 +171,26 @@ TEST_F(ObjectFixture, SceneLoadKeepsSurvivorsAndCallsAfterLoad) {
 
 TEST_F(ObjectFixture, BadLevelDataNamesFileObjectAndField) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* expected;
     };
+    std::string deep = R"({"name": "Hero")";
+    for (int i = 0; i < 150; ++i)
+        deep += R"(, "children": [{"name": "n")";
+    for (int i = 0; i < 150; ++i)
+        deep += "}]";
+    deep += "}";
+    const size_t objectsBefore = tw.World().AllObjects().size();
     const Case cases[] = {
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hp": 1e20}]}]})",
+         "bad.json, object 'Hero', field 'hp': expected int"},
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hp": 3000000000}]}]})",
+         "bad.json, object 'Hero', field 'hp': expected int"},
+        {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hp": 2.5}]}]})",
+         "bad.json, object 'Hero', field 'hp': expected int"},
+        {R"({"objects": [{"name": "Hero", "position": [1e300, 0]}]})",
+         "bad.json, object 'Hero', field 'position': number out of range"},
+        {R"({"objects": [)" + deep + "]}", "children nested deeper than 100 levels"},
         {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hp": "lots"}]}]})",
          "bad.json, object 'Hero', field 'hp': expected int"},
         {R"({"objects": [{"name": "Hero", "components": [{"type": "Probe", "hq": 1}]}]})",
@@ -199,7 +215,48 @@ TEST_F(ObjectFixture, BadLevelDataNamesFileObjectAndField) {
         }
         tw.Step(1);
         EXPECT_EQ(tw.World().Find("Hero"), nullptr) << "nothing of a bad file is built";
+        // Also not the half-built object: a later file must not resolve a path into it.
+        EXPECT_EQ(tw.World().AllObjects().size(), objectsBefore) << c.expected;
     }
+}
+
+namespace {
+struct Unlisted : Component {
+    ENGINE_COMPONENT(Unlisted)
+};
+}  // namespace
+
+TEST_F(ObjectFixture, CopyOfAnUnregisteredComponentFailsAndLeavesNoHalfCopy) {
+    GameObject& src = tw.World().CreateObject("src");
+    src.AddComponent<Probe>();
+    tw.World().CreateObject("part", &src).AddComponent<Unlisted>();
+    const size_t count = tw.World().AllObjects().size();
+    EXPECT_THROW(tw.World().Instantiate(src, Vec2{1, 1}), Error);
+    tw.Step(1);
+    EXPECT_EQ(tw.World().AllObjects().size(), count);
+}
+
+namespace {
+// Service hooks that throw are logged; the rest of the frame still runs.
+struct FaultyService : Service {
+    void PollInput(World&) override { throw Error("no pad"); }
+    void PhysicsStep(World&, double) override { throw Error("bad step"); }
+    void Animate(World&, double) override { throw Error("bad pose"); }
+};
+}  // namespace
+
+TEST_F(ObjectFixture, AnErrorInAServiceHookIsLoggedAndTheFrameGoesOn) {
+    tw.World().AddService(std::make_unique<FaultyService>());
+    GameObject& o = tw.World().CreateObject("busy");
+    o.AddComponent<Probe>();
+    GameObject& doomed = tw.World().CreateObject("doomed");
+    tw.World().Destroy(doomed);
+    tw.Step(2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p:Update"), 2);
+    EXPECT_EQ(tw.World().Find("doomed"), nullptr) << "the frame reached its end";
+    EXPECT_TRUE(tw.LogHas("FaultyService.PollInput: no pad"));
+    EXPECT_TRUE(tw.LogHas("FaultyService.PhysicsStep: bad step"));
+    EXPECT_TRUE(tw.LogHas("FaultyService.Animate: bad pose"));
 }
 
 TEST_F(ObjectFixture, ABrokenSceneFileIsLoggedAndTheGameGoesOn) {

@@ -108,6 +108,16 @@ TEST(Prefs, DamagedFileIsLoggedAndReadAsEmpty) {
     }
 }
 
+TEST(Prefs, AKeyThatIsNotUtf8NeitherThrowsNorBlocksTheOthers) {
+    TestWorld tw;
+    auto& p = Prefs::Get();
+    EXPECT_NO_THROW(p.SetInt("bad\xff", 2));
+    EXPECT_EQ(p.GetInt("bad\xff"), 2);
+    p.SetInt("Language", 1);
+    Prefs again(PrefsOptions{.folder = tw.ConfigDir()});
+    EXPECT_EQ(again.GetInt("Language"), 1);
+}
+
 TEST(Prefs, UnwritableFolderKeepsTheValueForThisRun) {
     TestWorld tw;
     std::string blocker = tw.ConfigDir() + "/file";

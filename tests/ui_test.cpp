@@ -235,6 +235,21 @@ TEST_F(UiFixture, ButtonClickBoundInDataCallsTheOperation) {
     // Also through the registry, as clip events and timelines do.
     tw.Registry().Require("Button").Call(tw.Require("Ok").RequireComponent<Button>(), "Click");
     EXPECT_EQ(menu.seen.size(), 4u);
+
+    // A listener that adds a listener (a menu wiring its next page): the new one runs from the
+    // next click on; a listener that throws is logged and the others still run.
+    auto& button = tw.Require("Ok").RequireComponent<Button>();
+    int added = 0, after = 0;
+    button.onClick.AddListener([&] { button.onClick.AddListener([&] { ++added; }); });
+    button.onClick.AddListener([] { throw 42; });
+    button.onClick.AddListener([&] { ++after; });
+    button.Click();
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(UiEventSender(), nullptr) << "the sender is reset after a throwing listener";
+    button.Click();
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(after, 2);
 }
 
 TEST_F(UiFixture, ToggleFlipsOnClickAndShowsItsGraphic) {

@@ -1,6 +1,8 @@
 #include "platform/animation.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "platform/level_data.h"
@@ -392,11 +394,14 @@ void Animator::SetParameter(std::string_view name, const Json& value) {
         case PT::Bool:
             if (value.is_boolean()) SetBool(name, value.get<bool>());
             break;
+        // Numbers outside the parameter's range are ignored like a type mismatch.
         case PT::Int:
-            if (value.is_number()) SetInteger(name, value.get<int>());
+            if (value.is_number() && std::abs(value.get<double>()) <= INT_MAX)
+                SetInteger(name, static_cast<int>(value.get<double>()));
             break;
         case PT::Float:
-            if (value.is_number()) SetFloat(name, value.get<float>());
+            if (value.is_number() && std::abs(value.get<double>()) <= FLT_MAX)
+                SetFloat(name, static_cast<float>(value.get<double>()));
             break;
         case PT::Trigger:
             if (value.is_boolean() && !value.get<bool>())
@@ -461,6 +466,7 @@ float Animator::NormalizedTime() const {
 
 void Animator::Advance(double dt) {
     if (!controller_) return;
+    ControllerRef keep = controller_;  // an event may swap the controller under its own clip
     EnsureBound();
     const auto& states = controller_->States();
     const auto& st = states[state_];
@@ -605,8 +611,18 @@ ControllerRef Animations::AddController(const std::string& name, const Json& j) 
 }
 
 void Animations::Animate(World& world, double dt) {
-    for (Animator* a : world.FindObjectsOfType<Animator>())
-        if (a->Enabled() && a->Controller()) world.Invoke(*a, "Animate", [&] { a->Advance(dt); });
+    // Held for the pass (reused, no allocation per frame); an event may hide or destroy others.
+    pass_.clear();
+    for (auto& o : world.AllObjects())
+        if (o->Alive() && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (!c->Removed() && dynamic_cast<Animator*>(c.get())) pass_.push_back(c);
+    for (auto& c : pass_) {
+        auto* a = static_cast<Animator*>(c.get());
+        if (a->IsActiveAndEnabled() && a->Controller())
+            world.Invoke(*a, "Animate", [&] { a->Advance(dt); });
+    }
+    pass_.clear();
 }
 
 void FieldIO<ControllerRef>::Load(ControllerRef& v, const Json& j, const LoadContext& ctx) {

@@ -255,11 +255,10 @@ void Audio::AddClip(AudioClipPtr clip) {
 
 void Audio::Animate(World& world, double) {
     double real = world.Time().unscaledDeltaTime;
-    // A copy: a source may go away while others advance (nothing runs game code here, but a
-    // device error is logged and the log may be watched).
-    auto list = sources_;
-    for (auto* s : list)
-        s->Advance(real);
+    // By index, no copy per frame: advancing runs no game code, and a source that went away
+    // in between is simply no longer in the list.
+    for (size_t i = 0; i < sources_.size(); ++i)
+        sources_[i]->Advance(real);
 }
 
 void Audio::Attach(AudioSource* source) {

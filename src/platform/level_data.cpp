@@ -8,6 +8,9 @@
 namespace engine {
 namespace {
 
+// Deeper trees are damage (the loader and the transform walk recurse over the depth).
+constexpr int kMaxDepth = 100;
+
 const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
                                    "position", "rotation", "scale", "components",
                                    "children", "template", "fields"};
@@ -18,6 +21,7 @@ struct Builder {
     bool templateTree;
     std::vector<std::function<void()>> fixups;
     GameObject* root = nullptr;
+    int depth = 0;
 
     LoadContext Ctx(const std::string& object, GameObject* self) {
         LoadContext c;
@@ -161,8 +165,13 @@ struct Builder {
         }
         if (auto ch = spec.find("children"); ch != spec.end()) {
             if (!ch->is_array()) Ctx(objName, o).Fail("\"children\" must be a list");
+            if (!ch->empty() && depth + 1 >= kMaxDepth)
+                Ctx(objName, o)
+                    .Fail("children nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            ++depth;
             for (auto& c : *ch)
                 Build(c, o);
+            --depth;
         }
         return *o;
     }
@@ -185,6 +194,7 @@ Json LevelData::ReadJsonFile(const std::string& path) {
 namespace {
 std::vector<GameObject*> BuildRoots(World& world, const Json& scene, const std::string& fileName) {
     std::vector<GameObject*> roots;
+    const size_t before = world.AllObjects().size();
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
             throw Error(fileName + ": a scene needs {\"objects\": [...]}");
@@ -200,7 +210,12 @@ std::vector<GameObject*> BuildRoots(World& world, const Json& scene, const std::
         for (size_t i = 0; i < b.fixups.size(); ++i)
             b.fixups[i]();
     } catch (...) {
-        for (GameObject* r : roots)
+        // Nothing of a bad file stays, also not the object that was half built when it failed.
+        std::vector<GameObject*> made;
+        const auto& all = world.AllObjects();
+        for (size_t i = before; i < all.size(); ++i)
+            if (!all[i]->Parent()) made.push_back(all[i].get());
+        for (GameObject* r : made)
             world.Destroy(*r);
         throw;
     }

@@ -56,8 +56,9 @@ void Prefs::Write() {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [key, value] : values_)
         j[key] = value;
-    std::string text = j.dump(2) + "\n";
     try {
+        // A key that is not UTF-8 is stored with replacement characters, never thrown out.
+        std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
         WriteFileAtomic(path_,

@@ -8,6 +8,10 @@
 // kinds (sprites, clips, controllers) by specialising FieldIO in their headers.
 #pragma once
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -143,10 +147,21 @@ T As(const Json& j, const LoadContext& ctx, const char* kind) {
 template <>
 struct FieldIO<int> {
     static const char* Kind() { return "int"; }
+    // Whole numbers in the int range only (a wider value would wrap or be undefined).
     static void Load(int& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_number_integer() && !(j.is_number() && j.get<double>() == (int)j.get<double>()))
-            ctx.Fail("expected int, got " + j.dump());
-        v = j.get<int>();
+        bool ok = false;
+        if (j.is_number_unsigned()) {
+            ok = j.get<std::uint64_t>() <= INT_MAX;
+        } else if (j.is_number_integer()) {
+            auto n = j.get<std::int64_t>();
+            ok = n >= INT_MIN && n <= INT_MAX;
+        } else if (j.is_number_float()) {
+            double d = j.get<double>();
+            ok = d >= INT_MIN && d <= INT_MAX && d == std::floor(d);
+        }
+        if (!ok) ctx.Fail("expected int, got " + j.dump());
+        v = j.is_number_float() ? static_cast<int>(j.get<double>())
+                                : static_cast<int>(j.get<std::int64_t>());
     }
     static void Copy(int& d, const int& s, const CopyContext&) { d = s; }
 };
@@ -155,10 +170,19 @@ struct FieldIO<float> {
     static const char* Kind() { return "float"; }
     static void Load(float& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected number, got " + j.dump());
-        v = j.get<float>();
+        double d = j.get<double>();
+        if (!(std::abs(d) <= FLT_MAX)) ctx.Fail("number out of range: " + j.dump());
+        v = static_cast<float>(d);
     }
     static void Copy(float& d, const float& s, const CopyContext&) { d = s; }
 };
+namespace detail {
+inline float NumberPart(const Json& j, const LoadContext& ctx) {
+    float f = 0;
+    FieldIO<float>::Load(f, j, ctx);
+    return f;
+}
+}  // namespace detail
 template <>
 struct FieldIO<bool> {
     static const char* Kind() { return "bool"; }
@@ -183,7 +207,7 @@ struct FieldIO<Vec2> {
     static void Load(Vec2& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             ctx.Fail("expected [x, y], got " + j.dump());
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx)};
     }
     static void Copy(Vec2& d, const Vec2& s, const CopyContext&) { d = s; }
 };
@@ -195,7 +219,8 @@ struct FieldIO<Vec3> {
             ctx.Fail("expected [x, y] or [x, y, z], got " + j.dump());
         for (auto& e : j)
             if (!e.is_number()) ctx.Fail("expected numbers, got " + j.dump());
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+        v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx),
+             j.size() > 2 ? detail::NumberPart(j[2], ctx) : 0.f};
     }
     static void Copy(Vec3& d, const Vec3& s, const CopyContext&) { d = s; }
 };
@@ -207,8 +232,8 @@ struct FieldIO<Color> {
             ctx.Fail("expected [r, g, b] or [r, g, b, a], got " + j.dump());
         for (auto& e : j)
             if (!e.is_number()) ctx.Fail("expected numbers, got " + j.dump());
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() > 3 ? j[3].get<float>() : 1.f};
+        v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx),
+             detail::NumberPart(j[2], ctx), j.size() > 3 ? detail::NumberPart(j[3], ctx) : 1.f};
     }
     static void Copy(Color& d, const Color& s, const CopyContext&) { d = s; }
 };

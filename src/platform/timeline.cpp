@@ -205,6 +205,7 @@ void TimelinePlayer::Evaluate() {
 void TimelinePlayer::Bind(const std::string& trackName, GameObject* object) {
     bindings.objects[trackName] = ObjectHandle(object);
     cache_.clear();
+    trackCache_.clear();
 }
 
 void TimelinePlayer::Advance(double dt) {
@@ -221,9 +222,20 @@ void TimelinePlayer::Advance(double dt) {
 }
 
 GameObject* TimelinePlayer::Resolve(const TimelineTrack& track, const std::string& path) {
-    std::string key = track.name + "|" + path;
-    if (auto it = cache_.find(key); it != cache_.end())
-        if (GameObject* o = it->second.TryGet()) return o;
+    // The track's own object is looked up by track (no key string per frame); signals that
+    // name another object go by name.
+    const bool own = path == track.object;
+    if (own && trackCacheFor_ != timeline) {
+        trackCache_.clear();
+        trackCacheFor_ = timeline;  // held: a freed timeline's tracks cannot alias new ones
+    }
+    if (own)
+        if (auto it = trackCache_.find(&track); it != trackCache_.end())
+            if (GameObject* o = it->second.TryGet()) return o;
+    std::string key = own ? std::string() : track.name + "|" + path;
+    if (!own)
+        if (auto it = cache_.find(key); it != cache_.end())
+            if (GameObject* o = it->second.TryGet()) return o;
     GameObject* found = nullptr;
     if (!track.name.empty() && path == track.object) {
         auto b = bindings.objects.find(track.name);
@@ -235,7 +247,10 @@ GameObject* TimelinePlayer::Resolve(const TimelineTrack& track, const std::strin
         found = ctx.ResolvePath(path);
         if (!found) found = Object().FindChild(path);
     }
-    if (found) cache_[key] = ObjectHandle(found);
+    if (found && own)
+        trackCache_[&track] = ObjectHandle(found);
+    else if (found)
+        cache_[key] = ObjectHandle(found);
     return found;
 }
 
@@ -360,8 +375,18 @@ TimelineRef Timelines::Add(const std::string& name, const Json& j) {
 }
 
 void Timelines::Animate(World& world, double dt) {
-    for (TimelinePlayer* p : world.FindObjectsOfType<TimelinePlayer>())
-        if (p->Enabled() && p->IsPlaying()) world.Invoke(*p, "Animate", [&] { p->Advance(dt); });
+    // Held for the pass (reused, no allocation per frame); a signal may hide or destroy others.
+    pass_.clear();
+    for (auto& o : world.AllObjects())
+        if (o->Alive() && o->ActiveInHierarchy())
+            for (auto& c : o->Components())
+                if (!c->Removed() && dynamic_cast<TimelinePlayer*>(c.get())) pass_.push_back(c);
+    for (auto& c : pass_) {
+        auto* p = static_cast<TimelinePlayer*>(c.get());
+        if (p->IsActiveAndEnabled() && p->IsPlaying())
+            world.Invoke(*p, "Animate", [&] { p->Advance(dt); });
+    }
+    pass_.clear();
 }
 
 void FieldIO<TimelineRef>::Load(TimelineRef& v, const Json& j, const LoadContext& ctx) {

@@ -124,6 +124,8 @@ class TimelinePlayer : public Component {
     bool fresh_ = false;  // the next step includes the current time itself
     double time_ = 0;
     std::map<std::string, ObjectHandle> cache_;
+    std::map<const TimelineTrack*, ObjectHandle> trackCache_;  // of trackCacheFor_'s tracks
+    TimelineRef trackCacheFor_;
 };
 
 class Timelines : public Service {
@@ -138,6 +140,7 @@ class Timelines : public Service {
   private:
     World& world_;
     std::map<std::string, TimelineRef, std::less<>> cache_;
+    std::vector<std::shared_ptr<Component>> pass_;  // scratch of Animate
 };
 
 void RegisterTimelineComponents(ComponentRegistry& registry);

@@ -83,15 +83,22 @@ void UiEvent::Invoke(Component& sender, const ObjectHandle& object, const std::s
                     type->Call(*comp, op);
                 } catch (const std::exception& e) {
                     Log::Line(where, ": ", e.what());
+                } catch (...) {
+                    Log::Line(where, ": unknown error");
                 }
             }
         }
     }
-    for (auto& fn : listeners) {
+    // By index over the listeners there were: one may add another while it runs.
+    const size_t n = listeners.size();
+    for (size_t i = 0; i < n && i < listeners.size(); ++i) {
+        auto fn = listeners[i];
         try {
             fn();
         } catch (const std::exception& e) {
             Log::Line(where, ": ", e.what());
+        } catch (...) {
+            Log::Line(where, ": unknown error");
         }
     }
     g_sender = previous;

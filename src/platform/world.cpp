@@ -1,6 +1,10 @@
 #include "platform/world.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "platform/log.h"
 
@@ -8,6 +12,27 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
+
+std::string TypeNameOf(const Service& s) {
+    const char* raw = typeid(s).name();
+    int status = 0;
+    char* nice = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string out = status == 0 && nice ? nice : raw;
+    std::free(nice);
+    return out;
+}
+
+// A service hook that throws is logged and ends only that hook; the frame goes on.
+template <class F>
+void RunHook(Service& s, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Line("Error in ", TypeNameOf(s), ".", hook, ": ", e.what());
+    } catch (...) {
+        Log::Line("Error in ", TypeNameOf(s), ".", hook, ": unknown error");
+    }
+}
 }  // namespace
 
 World::World(WorldOptions options) : options_(std::move(options)) {
@@ -210,13 +235,22 @@ GameObject& World::CopyDeferred(const GameObject& source, GameObject* parent) {
     std::unordered_map<const GameObject*, GameObject*> objMap;
     std::unordered_map<const Component*, Component*> compMap;
     std::vector<std::pair<Component*, const Component*>> pairs;
-    GameObject& root = CopyTree(source, nullptr, objMap, compMap, pairs);
-    CopyContext ctx{&objMap, &compMap};
-    for (auto& [dst, src] : pairs) {
-        const ComponentType& type = registry_.Require(src->TypeName());
-        for (auto& f : type.fields)
-            f.copy(*dst, *src, ctx);
+    const size_t before = objects_.size();
+    GameObject* made = nullptr;
+    try {
+        made = &CopyTree(source, nullptr, objMap, compMap, pairs);
+        CopyContext ctx{&objMap, &compMap};
+        for (auto& [dst, src] : pairs) {
+            const ComponentType& type = registry_.Require(src->TypeName());
+            for (auto& f : type.fields)
+                f.copy(*dst, *src, ctx);
+        }
+    } catch (...) {
+        // A type missing from the registry: the half-made copy goes, the error goes on.
+        if (objects_.size() > before) Destroy(*objects_[before]);
+        throw;
     }
+    GameObject& root = *made;
     if (parent) {
         root.parent_ = parent;
         parent->children_.push_back(&root);
@@ -486,11 +520,9 @@ void World::RunFixedUpdates() {
         if (!o->hierarchyActive_) continue;
         const size_t m = o->components_.size();
         for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            auto& c = o->components_[k];
-            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_) {
-                Component& ref = *c;
-                Invoke(ref, "FixedUpdate", [&] { ref.FixedUpdate(); });
-            }
+            auto c = o->components_[k];
+            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
+                Invoke(*c, "FixedUpdate", [&c] { c->FixedUpdate(); });
         }
     }
 }
@@ -498,13 +530,14 @@ void World::RunFixedUpdates() {
 void World::RunUpdates() {
     const size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
+        // Held while their entries run: an Update may load a scene at once.
+        auto o = objects_[i];
         if (!o->hierarchyActive_) continue;
         const size_t m = o->components_.size();
         for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
+            auto c = o->components_[k];
             if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, "Update", [c] { c->Update(); });
+                Invoke(*c, "Update", [&c] { c->Update(); });
         }
     }
 }
@@ -518,7 +551,7 @@ void World::Frame() {
     time_.time += time_.deltaTime;
 
     for (auto& s : services_)
-        s->PollInput(*this);
+        RunHook(*s, "PollInput", [&] { s->PollInput(*this); });
     RunStarts();
 
     if (time_.timeScale > 0 && time_.fixedDeltaTime > 0) {
@@ -530,7 +563,7 @@ void World::Frame() {
             time_.inFixedStep = true;
             RunFixedUpdates();
             for (auto& s : services_)
-                s->PhysicsStep(*this, time_.fixedDeltaTime);
+                RunHook(*s, "PhysicsStep", [&] { s->PhysicsStep(*this, time_.fixedDeltaTime); });
             time_.inFixedStep = false;
             ResumeSequences(true);
         }
@@ -540,10 +573,10 @@ void World::Frame() {
     RunUpdates();
     ResumeSequences(false);
     for (auto& s : services_)
-        s->Animate(*this, time_.deltaTime);
+        RunHook(*s, "Animate", [&] { s->Animate(*this, time_.deltaTime); });
     if (!options_.headless)
         for (auto& s : services_)
-            s->Draw(*this);
+            RunHook(*s, "Draw", [&] { s->Draw(*this); });
     EndOfFrame();
 }
 
@@ -609,7 +642,7 @@ void World::DoSceneLoad(int index) {
         return;
     }
     for (auto& s : services_)
-        s->BeforeSceneLoad(*this);
+        RunHook(*s, "BeforeSceneLoad", [&] { s->BeforeSceneLoad(*this); });
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->alive_ && !o->parent_ && !o->surviveLoads_) roots.push_back(o.get());
@@ -623,7 +656,7 @@ void World::DoSceneLoad(int index) {
         return;
     }
     for (auto& s : services_)
-        s->AfterSceneLoad(*this, index);
+        RunHook(*s, "AfterSceneLoad", [&] { s->AfterSceneLoad(*this, index); });
     const size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
         auto o = objects_[i];

@@ -38,6 +38,7 @@ struct TimeState {
 };
 
 // An engine service hooks into the frame. Registered services run in registration order.
+// An exception escaping a hook is logged with the service and the hook; the frame goes on.
 class Service {
   public:
     virtual ~Service() = default;
