@@ -36,6 +36,12 @@ struct Finder : Component {
     void Awake() override { found = GetWorld().Find(look) != nullptr; }
 };
 
+// Leaves a child behind in its OnDestroy, as effects spawned on death do.
+struct Spawner : Component {
+    ENGINE_COMPONENT(Spawner)
+    void OnDestroy() override { GetWorld().CreateObject("orphan", &Object()); }
+};
+
 struct Faulty : Component {
     ENGINE_COMPONENT(Faulty)
     int updates = 0;
@@ -58,6 +64,7 @@ struct ObjectFixture : ::testing::Test {
             .Op("Hurt", &Probe::Hurt);
         tw.Registry().Add<Faulty>();
         tw.Registry().Add<Finder>().Field("look", &Finder::look);
+        tw.Registry().Add<Spawner>();
     }
     void TearDown() override { g_events = nullptr; }
 };
@@ -308,4 +315,13 @@ TEST_F(ObjectFixture, EveryObjectOfAFileOrCopyIsFindableFromAnyAwake) {
                                             "templates/hero.json");
     GameObject& hero = tw.World().Instantiate(*tpl, Vec2{0, 0});
     EXPECT_TRUE(hero.RequireComponent<Finder>().found);
+}
+
+TEST_F(ObjectFixture, AChildMadeDuringOnDestroyGoesWithItsParent) {
+    GameObject& parent = tw.World().CreateObject("dying");
+    parent.AddComponent<Spawner>();
+    tw.World().Destroy(parent);
+    tw.Step(2);
+    for (auto& o : tw.World().AllObjects())
+        EXPECT_NE(o->Name(), "orphan");
 }

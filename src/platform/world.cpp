@@ -296,6 +296,11 @@ void World::DestroyNow(GameObject& root) {
             StopSequences(c.get());
             if (c->awoken_ && !c->removed_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
+    // Collected again: OnDisable and OnDestroy may have made or moved children.
+    all.assign(1, &root);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (GameObject* ch : all[i]->children_)
+            all.push_back(ch);
     if (root.parent_) std::erase(root.parent_->children_, &root);
     root.parent_ = nullptr;
     for (GameObject* o : all) {
