@@ -206,3 +206,30 @@ TEST(HeroAim, AimingNeedsASelectedSlotAndHidesTheMarkerForTimeStop) {
     aim.Shooting();
     EXPECT_FALSE(marker->ActiveSelf());
 }
+
+TEST(HeroMovement, GamepadModeWalksWithTheAxesFromPadOrKeys) {
+    struct Case {
+        const char* what;
+        const char* axis;
+        float value;
+        Key key;
+        int code;
+        Vec2 velocity;
+    };
+    const Case cases[] = {
+        {"pad stick right", "Horizontal", 1, Key::None, 3, {6, 0}},
+        {"pad stick down", "Vertical", -1, Key::None, 4, {0, -6}},
+        {"key D through the axis map", nullptr, 0, Key::D, 3, {6, 0}},
+        {"key W through the axis map", nullptr, 0, Key::W, 2, {0, 6}},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w("", "[0, 0]", true);
+        auto& input = engine::Input::Get();
+        if (c.axis) input.SetAxis(c.axis, c.value);
+        if (c.key != Key::None) input.SetKey(c.key, true);
+        w.tw.Step(30);  // keys ramp the axis up over a few frames
+        EXPECT_EQ(w.Facing(), c.code) << c.what;
+        EXPECT_NEAR(w.Body().Velocity().x, c.velocity.x, 1e-3) << c.what;
+        EXPECT_NEAR(w.Body().Velocity().y, c.velocity.y, 1e-3) << c.what;
+    }
+}
