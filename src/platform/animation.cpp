@@ -613,10 +613,7 @@ ControllerRef Animations::AddController(const std::string& name, const Json& j) 
 void Animations::Animate(World& world, double dt) {
     // Held for the pass (reused, no allocation per frame); an event may hide or destroy others.
     pass_.clear();
-    for (auto& o : world.AllObjects())
-        if (o->Alive() && o->ActiveInHierarchy())
-            for (auto& c : o->Components())
-                if (!c->Removed() && dynamic_cast<Animator*>(c.get())) pass_.push_back(c);
+    world.CollectActive<Animator>(pass_);
     for (auto& c : pass_) {
         auto* a = static_cast<Animator*>(c.get());
         if (a->IsActiveAndEnabled() && a->Controller())
@@ -626,18 +623,9 @@ void Animations::Animate(World& world, double dt) {
 }
 
 void FieldIO<ControllerRef>::Load(ControllerRef& v, const Json& j, const LoadContext& ctx) {
-    if (j.is_null()) {
-        v.reset();
-        return;
-    }
-    if (!j.is_string()) ctx.Fail("expected an animation controller name, got " + j.dump());
-    auto* service = ctx.world ? ctx.world->GetService<Animations>() : nullptr;
-    if (!service) ctx.Fail("no Animations service to load controller " + j.dump());
-    try {
-        v = service->Controller(j.get<std::string>());
-    } catch (const std::exception& e) {
-        ctx.Fail(e.what());
-    }
+    LoadAssetByName(v, j, ctx, "an animation controller",
+                    ctx.world ? ctx.world->GetService<Animations>() : nullptr,
+                    [](Animations& s, const std::string& name) { return s.Controller(name); });
 }
 
 void RegisterAnimationComponents(ComponentRegistry& registry) {

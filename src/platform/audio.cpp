@@ -419,18 +419,9 @@ void AudioSource::Advance(double realSeconds) {
 // ---- level data ----
 
 void FieldIO<AudioClipPtr>::Load(AudioClipPtr& v, const Json& j, const LoadContext& ctx) {
-    if (j.is_null()) {
-        v.reset();
-        return;
-    }
-    if (!j.is_string()) ctx.Fail("expected an audio clip name, got " + j.dump());
-    Audio* audio = ctx.world ? ctx.world->GetService<Audio>() : nullptr;
-    if (!audio) ctx.Fail("no audio service to load clip " + j.dump());
-    try {
-        v = audio->Clip(j.get<std::string>());
-    } catch (const Error& e) {
-        ctx.Fail(e.what());
-    }
+    LoadAssetByName(v, j, ctx, "an audio clip",
+                    ctx.world ? ctx.world->GetService<Audio>() : nullptr,
+                    [](Audio& s, const std::string& name) { return s.Clip(name); });
 }
 
 void RegisterAudioComponents(ComponentRegistry& registry) {

@@ -131,6 +131,24 @@ class ComponentRegistry {
     std::map<std::string, ComponentType, std::less<>> types_;
 };
 
+// Loads an asset field given by name through its service (controllers, timelines, clips):
+// null clears it; a bad value or a failed load is an error naming the file, object and field.
+template <class Ref, class Service, class LoadFn>
+void LoadAssetByName(Ref& v, const Json& j, const LoadContext& ctx, const char* what,
+                     Service* service, LoadFn load) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " name, got " + j.dump());
+    if (!service) ctx.Fail(std::string("no service to load ") + what + " " + j.dump());
+    try {
+        v = load(*service, j.get<std::string>());
+    } catch (const std::exception& e) {
+        ctx.Fail(e.what());
+    }
+}
+
 // ---- field kinds ----
 
 namespace detail {

@@ -377,10 +377,7 @@ TimelineRef Timelines::Add(const std::string& name, const Json& j) {
 void Timelines::Animate(World& world, double dt) {
     // Held for the pass (reused, no allocation per frame); a signal may hide or destroy others.
     pass_.clear();
-    for (auto& o : world.AllObjects())
-        if (o->Alive() && o->ActiveInHierarchy())
-            for (auto& c : o->Components())
-                if (!c->Removed() && dynamic_cast<TimelinePlayer*>(c.get())) pass_.push_back(c);
+    world.CollectActive<TimelinePlayer>(pass_);
     for (auto& c : pass_) {
         auto* p = static_cast<TimelinePlayer*>(c.get());
         if (p->IsActiveAndEnabled() && p->IsPlaying())
@@ -390,18 +387,9 @@ void Timelines::Animate(World& world, double dt) {
 }
 
 void FieldIO<TimelineRef>::Load(TimelineRef& v, const Json& j, const LoadContext& ctx) {
-    if (j.is_null()) {
-        v.reset();
-        return;
-    }
-    if (!j.is_string()) ctx.Fail("expected a timeline name, got " + j.dump());
-    auto* service = ctx.world ? ctx.world->GetService<Timelines>() : nullptr;
-    if (!service) ctx.Fail("no Timelines service to load timeline " + j.dump());
-    try {
-        v = service->Load(j.get<std::string>());
-    } catch (const std::exception& e) {
-        ctx.Fail(e.what());
-    }
+    LoadAssetByName(v, j, ctx, "a timeline",
+                    ctx.world ? ctx.world->GetService<Timelines>() : nullptr,
+                    [](Timelines& s, const std::string& name) { return s.Load(name); });
 }
 
 void FieldIO<TimelineBindings>::Load(TimelineBindings& v, const Json& j, const LoadContext& ctx) {

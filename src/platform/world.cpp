@@ -519,30 +519,24 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        auto o = objects_[i];
-        if (!o->hierarchyActive_) continue;
-        const size_t m = o->components_.size();
-        for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            auto c = o->components_[k];
-            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, "FixedUpdate", [&c] { c->FixedUpdate(); });
-        }
-    }
+    RunEach("FixedUpdate", &Component::FixedUpdate);
 }
 
 void World::RunUpdates() {
+    RunEach("Update", &Component::Update);
+}
+
+void World::RunEach(const char* entry, void (Component::*fn)()) {
     const size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        // Held while their entries run: an Update may load a scene at once.
+        // Held while their entries run: an entry may load a scene at once.
         auto o = objects_[i];
         if (!o->hierarchyActive_) continue;
         const size_t m = o->components_.size();
         for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
             auto c = o->components_[k];
             if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, "Update", [&c] { c->Update(); });
+                Invoke(*c, entry, [&c, fn] { ((*c).*fn)(); });
         }
     }
 }

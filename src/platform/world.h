@@ -106,6 +106,15 @@ class World {
                     out.push_back(t);
         return out;
     }
+    // Appends every live component of type T on active objects, in object order (held, so a
+    // pass over them survives entries that destroy others).
+    template <class T>
+    void CollectActive(std::vector<std::shared_ptr<Component>>& out) const {
+        for (auto& o : objects_)
+            if (o->Alive() && o->ActiveInHierarchy())
+                for (auto& c : o->Components())
+                    if (!c->Removed() && dynamic_cast<T*>(c.get())) out.push_back(c);
+    }
     // Every object in order, including inactive ones (not templates).
     const std::vector<std::shared_ptr<GameObject>>& AllObjects() const { return objects_; }
 
@@ -205,6 +214,7 @@ class World {
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
+    void RunEach(const char* entry, void (Component::*fn)());
     void ResumeSequences(bool physicsStep);
     void Resume(const std::shared_ptr<SeqState>& s);
     void FinishSequence(SeqState& s);
