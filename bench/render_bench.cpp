@@ -27,7 +27,7 @@ void BM_DrawSpritesAndTiles(benchmark::State& state) {
 
     auto& mapObj = world.CreateObject("Map");
     auto& map = mapObj.AddComponent<engine::Tilemap>();
-    map.legend.sprites = {{'#', "tiles/wall"}, {'.', "tiles/floor"}, {'~', "tiles/water"}};
+    map.legend.sprites = {{'#', "tiles/wall"}, {'.', "tiles/floor_0"}, {'~', "tiles/floor_1"}};
     for (int y = 0; y < 100; ++y) {
         std::string row;
         for (int x = 0; x < 100; ++x)

@@ -1,7 +1,7 @@
 // Tile maps: a grid of characters, each drawn with the sprite its legend gives.
 //
 //   {"type": "Tilemap", "rows": ["#####", "#...#", "#####"],
-//    "legend": {"#": "tiles/wall", ".": "tiles/floor"}, "solid": "#",
+//    "legend": {"#": "tiles/wall", ".": "tiles/floor_0"}, "solid": "#",
 //    "cellSize": [1, 1], "color": [1, 1, 1, 1], "sortingOrder": -10}
 //
 // rows[0] is the top row. The map's bottom-left corner is at its object's position (plus
