@@ -44,7 +44,11 @@ struct Renderer::Target {
         if (it != sheets.end()) return it->second;
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sheet->surface);
         if (!t) Log::Line("Sprite sheet '", sheet->name, "' has no texture: ", SDL_GetError());
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            // Pixel art, packed in sheets: smoothing would bleed neighbouring cells into seams.
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        }
         sheets.emplace(sheet, t);
         return t;
     }
