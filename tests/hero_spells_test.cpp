@@ -298,3 +298,30 @@ TEST(HeroProjectiles, WandOrbStopsFollowingAtLowMana) {
     w.tw.Step(62);
     EXPECT_FALSE(orb->Alive());
 }
+
+TEST(HeroProjectiles, HeldProjectilesRideWithTheWalkingHero) {
+    // The fire blasts and the blade are children of the hero until they go: walking carries
+    // them along.
+    struct Case {
+        const char* what;
+        int code;
+        const char* tag;
+    };
+    for (Case c :
+         {Case{"fire blast", 1, "PlayerBullet1"}, Case{"ancient sword", 4, "PlayerBullet4"}}) {
+        HeroWorld w;
+        Spells::SpellsList = {c.code, 0, 0, 0, 0};
+        Spells::Pointer = 0;
+        Press(w);
+        w.tw.Step();
+        auto held = w.tw.World().FindAllWithTag(c.tag);
+        ASSERT_FALSE(held.empty()) << c.what;
+        Vec2 offset = held[0]->Position().XY() - w.Pos();
+        w.MoveStick().input = {1, 0};
+        w.tw.Step(20);
+        ASSERT_GT(w.Pos().x, 1) << c.what;
+        Vec2 now = held[0]->Position().XY() - w.Pos();
+        EXPECT_NEAR(now.x, offset.x, 0.05) << c.what;
+        EXPECT_NEAR(now.y, offset.y, 0.05) << c.what;
+    }
+}
