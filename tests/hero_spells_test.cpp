@@ -234,6 +234,23 @@ TEST(HeroSpells, TimeStopEnds) {
     }
 }
 
+TEST(HeroSpells, TimeStopGoesOnWhileOnlyTheComponentIsOffAndEndsWithTheHero) {
+    HeroWorld w;
+    Spells::SpellsList = {5, 0, 0, 0, 0};
+    Spells::Pointer = 0;
+    auto& time = w.tw.Time();
+    Press(w);
+    w.tw.Step(3);
+    // Switching off only the component leaves its sequences running.
+    w.HeroSpells().SetEnabled(false);
+    w.tw.Step(8);
+    EXPECT_NEAR(time.timeScale, 0.2, 1e-6);
+    w.tw.World().Destroy(*w.hero);
+    w.tw.Step(2);
+    EXPECT_NEAR(time.timeScale, 1, 1e-6);
+    EXPECT_NEAR(time.fixedDeltaTime, 0.02, 1e-9);
+}
+
 TEST(HeroSpells, TimeStopWithoutEnoughMana) {
     HeroWorld w;
     Spells::SpellsList = {5, 0, 0, 0, 0};
