@@ -94,3 +94,25 @@ TEST(SceneSwitch, EnableDrivenSwitchActsOnceAndFadesOnlyInGameTime) {
     tw.Time().timeScale = 1;
     EXPECT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 9; }, 60));
 }
+
+TEST(SceneSwitch, AnExitThatFailedPartWayDoesNotLoadWithoutItsProgress) {
+    testing_support::TestWorld tw;
+    tw.AddScene(4, HeroScene(ExitAt("[3, 0]", 5, 12, -3)));
+    tw.AddScene(5, HeroScene());
+    EventSavingSystem::ThisLvl = 4;
+    ASSERT_TRUE(tw.LoadScene(4));
+    tw.Step();
+    auto* hero = tw.World().FindWithTag("Player");
+    // Without the hit-box the exit's NoAlert fails, before any progress is written.
+    tw.World().Destroy(*hero->FindChild("LifePoint"));
+    tw.Step();
+    hero->SetPosition(engine::Vec2{3, 0});
+    tw.Step(2);
+    ASSERT_EQ(EventSavingSystem::ThisLvl, 4);
+    hero->SetPosition(engine::Vec2{-3, 0});
+    tw.Step(2);
+    hero->SetPosition(engine::Vec2{3, 0});
+    tw.Step(60);
+    EXPECT_EQ(tw.World().ActiveScene(), 4);
+    EXPECT_EQ(EventSavingSystem::LevelCoordsX[4], 0);
+}
