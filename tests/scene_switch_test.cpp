@@ -81,8 +81,11 @@ TEST(SceneSwitch, EnableDrivenSwitchActsOnceAndFadesOnlyInGameTime) {
     for (auto& o : tw.World().AllObjects())
         if (o->Name() == "Switch") sw = o.get();
     ASSERT_NE(sw, nullptr);
+    EventSavingSystem::LastSaveX = EventSavingSystem::LastSaveY = 2;
     sw->SetActive(true);
     EXPECT_EQ(EventSavingSystem::ThisLvl, 9);
+    EXPECT_EQ(EventSavingSystem::LastSaveX, 0);  // the pending save is dropped
+    EXPECT_EQ(EventSavingSystem::LastSaveY, 0);
     EXPECT_TRUE(EventSavingSystem::HeroWasHere[8]);
     EventSavingSystem::ThisLvl = 3;
     sw->SetActive(false);
