@@ -105,6 +105,24 @@ TEST(HeroHealth, HeroRemovedDuringAKnockBackDoesNotFreezeTheNextOne) {
     EXPECT_TRUE(Character1::CanWalk);
 }
 
+TEST(HeroHealth, HitJustBeforeASceneSwitchFlashesTheNewHero) {
+    testing_support::TestWorld tw;
+    tw.AddScene(50, hero_test::HeroScene());
+    ASSERT_TRUE(tw.LoadScene(50));
+    tw.Step(30);
+    Character1::MinusHp(1);
+    ASSERT_TRUE(tw.LoadScene(50));
+    tw.Step();
+    auto* hero = tw.World().FindWithTag("Player");
+    EXPECT_TRUE(hero->FindChild("LifePoint")->ActiveSelf());
+    Character1::MinusHp(1);
+    EXPECT_EQ(Character1::HP, 9);  // invulnerable meanwhile
+    tw.Step(140);
+    EXPECT_TRUE(Character1::HitTime);
+    EXPECT_TRUE(tw.StepUntil([] { return !Character1::HitTime; }, 20));
+    EXPECT_FALSE(hero->FindChild("LifePoint")->ActiveSelf());
+}
+
 TEST(HeroHealth, AlertCounterShowsTheHitBox) {
     HeroWorld w;
     auto& box = LifePoint(w);

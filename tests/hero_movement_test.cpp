@@ -233,3 +233,19 @@ TEST(HeroMovement, GamepadModeWalksWithTheAxesFromPadOrKeys) {
         EXPECT_NEAR(w.Body().Velocity().y, c.velocity.y, 1e-3) << c.what;
     }
 }
+
+TEST(HeroAim, FireAimTappedWithinOneFrameCastsAndReleases) {
+    HeroWorld w("", "[0, 0]", true);
+    Spells::SpellsList = {4, 0, 0, 0, 0};
+    Spells::Pointer = 0;
+    auto& input = engine::Input::Get();
+    input.SetButton("FireAim", true);
+    input.SetButton("FireAim", false);
+    w.tw.Step();
+    EXPECT_TRUE(Aim::PLEE);
+    EXPECT_TRUE(w.HeroSpells().Regen);
+    // The cast began (the blade), and goes at once as the control is released.
+    EXPECT_FALSE(w.tw.World().FindAllWithTag("PlayerBullet4").empty());
+    w.tw.Step(70);
+    EXPECT_TRUE(w.tw.World().FindAllWithTag("PlayerBullet4").empty());
+}

@@ -234,6 +234,38 @@ TEST(HeroSpells, TimeStopEnds) {
     }
 }
 
+TEST(HeroSpells, TimeStopGoesOnWhileOnlyTheComponentIsOffAndEndsWithTheHero) {
+    HeroWorld w;
+    Spells::SpellsList = {5, 0, 0, 0, 0};
+    Spells::Pointer = 0;
+    auto& time = w.tw.Time();
+    Press(w);
+    w.tw.Step(3);
+    // Switching off only the component leaves its sequences running.
+    w.HeroSpells().SetEnabled(false);
+    w.tw.Step(8);
+    EXPECT_NEAR(time.timeScale, 0.2, 1e-6);
+    w.tw.World().Destroy(*w.hero);
+    w.tw.Step(2);
+    EXPECT_NEAR(time.timeScale, 1, 1e-6);
+    EXPECT_NEAR(time.fixedDeltaTime, 0.02, 1e-9);
+}
+
+TEST(HeroSpells, TimeStopHeldThroughTheGamepadPauseSlowsAgain) {
+    HeroWorld w;
+    Spells::SpellsList = {5, 0, 0, 0, 0};
+    Spells::Pointer = 0;
+    auto& time = w.tw.Time();
+    Press(w);
+    w.tw.Step(3);
+    time.timeScale = 0;  // the gamepad pause leaves QuickMenu::pause_now clear
+    w.tw.Step(8);
+    EXPECT_NEAR(time.timeScale, 0.2, 1e-6);
+    Release(w);
+    w.tw.Step(8);
+    EXPECT_NEAR(time.timeScale, 1, 1e-6);
+}
+
 TEST(HeroSpells, TimeStopWithoutEnoughMana) {
     HeroWorld w;
     Spells::SpellsList = {5, 0, 0, 0, 0};
@@ -297,4 +329,85 @@ TEST(HeroProjectiles, WandOrbStopsFollowingAtLowMana) {
     EXPECT_TRUE(orb->RequireComponent<playerBullet3>().Removing());
     w.tw.Step(62);
     EXPECT_FALSE(orb->Alive());
+}
+
+TEST(HeroProjectiles, HeldProjectilesRideWithTheWalkingHero) {
+    // The fire blasts and the blade are children of the hero until they go: walking carries
+    // them along.
+    struct Case {
+        const char* what;
+        int code;
+        const char* tag;
+    };
+    for (Case c :
+         {Case{"fire blast", 1, "PlayerBullet1"}, Case{"ancient sword", 4, "PlayerBullet4"}}) {
+        HeroWorld w;
+        Spells::SpellsList = {c.code, 0, 0, 0, 0};
+        Spells::Pointer = 0;
+        Press(w);
+        w.tw.Step();
+        auto held = w.tw.World().FindAllWithTag(c.tag);
+        ASSERT_FALSE(held.empty()) << c.what;
+        Vec2 offset = held[0]->Position().XY() - w.Pos();
+        w.MoveStick().input = {1, 0};
+        w.tw.Step(20);
+        ASSERT_GT(w.Pos().x, 1) << c.what;
+        Vec2 now = held[0]->Position().XY() - w.Pos();
+        EXPECT_NEAR(now.x, offset.x, 0.05) << c.what;
+        EXPECT_NEAR(now.y, offset.y, 0.05) << c.what;
+    }
+}
+
+TEST(HeroProjectiles, AimWithoutInputAndAfterTheStickWasLetGo) {
+    // Fire blast: the last deflected aim holds after the stick is let go.
+    {
+        HeroWorld w;
+        Spells::SpellsList = {1, 0, 0, 0, 0};
+        Spells::Pointer = 0;
+        Press(w);
+        w.tw.Step();
+        w.AimStick().input = {0.7f, 0.7f};
+        w.tw.Step();
+        w.AimStick().input = {0, 0};
+        w.tw.Step();
+        Release(w);
+        w.tw.Step();
+        auto blasts = w.tw.World().FindAllWithTag("PlayerBullet1");
+        ASSERT_EQ(blasts.size(), 1u);
+        EXPECT_EQ(blasts[0]->RequireComponent<playerBullet1>().Vector, (Vec2{1, 1}));
+    }
+    // Blade without aim: along the facing (down: 180).
+    {
+        HeroWorld w;
+        Spells::SpellsList = {4, 0, 0, 0, 0};
+        Spells::Pointer = 0;
+        Press(w);
+        w.tw.Step(2);
+        auto blades = w.tw.World().FindAllWithTag("PlayerBullet4");
+        ASSERT_FALSE(blades.empty());
+        EXPECT_FLOAT_EQ(blades[0]->Rotation(), 180);
+    }
+    // Wand orb with the stick centred: the facing for its first frame, then it stands still; an
+    // enemy shot it touches is destroyed.
+    {
+        HeroWorld w(R"({"name": "Shot", "tag": "bullets", "position": [-3, 0], "components": [
+                          {"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]})");
+        Spells::SpellsList = {3, 0, 0, 0, 0};
+        Spells::Pointer = 0;
+        w.Anim().SetInteger("Vector", 1);  // facing left
+        Press(w);
+        auto orbs = w.tw.World().FindAllWithTag("PlayerBullet3");
+        ASSERT_EQ(orbs.size(), 1u);
+        EXPECT_EQ(orbs[0]->RequireComponent<playerBullet3>().Steering(), (Vec2{-1, 0}));
+        w.tw.Step(3);
+        EXPECT_EQ(orbs[0]->RequireComponent<playerBullet3>().Steering(), (Vec2{0, 0}));
+        Vec2 at = orbs[0]->Position().XY();
+        w.tw.Step(10);
+        EXPECT_EQ(orbs[0]->Position().XY(), at);
+        // Steered onto the shot.
+        orbs[0]->SetPosition(Vec2{-3, 0});
+        w.tw.Step(3);
+        EXPECT_EQ(w.tw.Find("Shot"), nullptr);
+        EXPECT_TRUE(orbs[0]->Alive());
+    }
 }

@@ -66,3 +66,19 @@ TEST(SavePoint, NoSaveAtZeroHealth) {
     EXPECT_TRUE(tw.Require("SavePoint").RequireComponent<SavePoint>().Active());
     EXPECT_THROW(VesperRoraSaving::ReadFile(tw.DataDir() + "/VesperData.dat"), engine::Error);
 }
+
+TEST(SavePoint, WorksAgainInTheNextVisitOfItsScene) {
+    testing_support::TestWorld tw;
+    tw.AddScene(3, Scene());
+    EventSavingSystem::ThisLvl = 3;
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(tw.LoadScene(3));
+        tw.Step(3);
+        Character1::HP = 6 - visit;
+        tw.World().FindWithTag("Player")->RequireComponent<moveScript>().ActiveButt();
+        tw.Step(2);
+        EXPECT_FALSE(tw.Require("SavePoint").RequireComponent<SavePoint>().Active()) << visit;
+        EXPECT_EQ(VesperRoraSaving::ReadFile(tw.DataDir() + "/VesperData.dat")._RealHp, 6 - visit)
+            << visit;
+    }
+}

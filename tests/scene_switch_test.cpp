@@ -81,8 +81,11 @@ TEST(SceneSwitch, EnableDrivenSwitchActsOnceAndFadesOnlyInGameTime) {
     for (auto& o : tw.World().AllObjects())
         if (o->Name() == "Switch") sw = o.get();
     ASSERT_NE(sw, nullptr);
+    EventSavingSystem::LastSaveX = EventSavingSystem::LastSaveY = 2;
     sw->SetActive(true);
     EXPECT_EQ(EventSavingSystem::ThisLvl, 9);
+    EXPECT_EQ(EventSavingSystem::LastSaveX, 0);  // the pending save is dropped
+    EXPECT_EQ(EventSavingSystem::LastSaveY, 0);
     EXPECT_TRUE(EventSavingSystem::HeroWasHere[8]);
     EventSavingSystem::ThisLvl = 3;
     sw->SetActive(false);
@@ -93,4 +96,26 @@ TEST(SceneSwitch, EnableDrivenSwitchActsOnceAndFadesOnlyInGameTime) {
     EXPECT_EQ(tw.World().ActiveScene(), 8);
     tw.Time().timeScale = 1;
     EXPECT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 9; }, 60));
+}
+
+TEST(SceneSwitch, AnExitThatFailedPartWayDoesNotLoadWithoutItsProgress) {
+    testing_support::TestWorld tw;
+    tw.AddScene(4, HeroScene(ExitAt("[3, 0]", 5, 12, -3)));
+    tw.AddScene(5, HeroScene());
+    EventSavingSystem::ThisLvl = 4;
+    ASSERT_TRUE(tw.LoadScene(4));
+    tw.Step();
+    auto* hero = tw.World().FindWithTag("Player");
+    // Without the hit-box the exit's NoAlert fails, before any progress is written.
+    tw.World().Destroy(*hero->FindChild("LifePoint"));
+    tw.Step();
+    hero->SetPosition(engine::Vec2{3, 0});
+    tw.Step(2);
+    ASSERT_EQ(EventSavingSystem::ThisLvl, 4);
+    hero->SetPosition(engine::Vec2{-3, 0});
+    tw.Step(2);
+    hero->SetPosition(engine::Vec2{3, 0});
+    tw.Step(60);
+    EXPECT_EQ(tw.World().ActiveScene(), 4);
+    EXPECT_EQ(EventSavingSystem::LevelCoordsX[4], 0);
 }

@@ -139,6 +139,21 @@ void playerBullet4::Awake() {
         engine::Handle<engine::Collider>(Object().GetComponentInChildren<engine::Collider>());
 }
 
+void playerBullet4::Start() {
+    heldAt_ = Object().LocalPosition();
+}
+
+void playerBullet4::FixedUpdate() {
+    // Its own body is not carried by the hero's simulated motion: put it back on the hero and
+    // let it move with the hero's velocity through the coming step.
+    engine::GameObject* parent = Object().Parent();
+    auto* body = Object().GetComponent<engine::Rigidbody2D>();
+    if (!parent || !body) return;
+    Object().SetLocalPosition(heldAt_);
+    if (auto* heroBody = parent->GetComponent<engine::Rigidbody2D>())
+        body->SetVelocity(heroBody->Velocity());
+}
+
 void playerBullet4::Update() {
     if (!Aim::PLEE) {
         degree = RotationFromAim(moveScript::AimDegree, HeroFacing());

@@ -89,9 +89,12 @@ class playerBullet4 : public engine::Component {
     engine::Handle<engine::Collider> collider;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void FixedUpdate() override;
 
   private:
     float degree = 0;
     bool destroy = true;
+    engine::Vec3 heldAt_;  // local position on the hero
 };

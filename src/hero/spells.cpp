@@ -131,8 +131,20 @@ void Spells::OnEnable() {
 
 void Spells::OnDisable() {
     // Hiding or removing the hero stops a running time stop before its end step: restore what it
-    // changed, so the next scene is not left slowed (an open pause menu keeps its own 0).
-    if (timeStops_ > 0) EndTimeStop(QuickMenu::pause_now);
+    // changed, so the next scene is not left slowed (an open pause menu keeps its own 0). Only
+    // switching the component off leaves its sequences, and the time stop, running.
+    if (!Object().ActiveInHierarchy()) EndTimeStops();
+}
+
+void Spells::OnDestroy() {
+    // Removed while switched off, or only the component removed.
+    EndTimeStops();
+}
+
+void Spells::EndTimeStops() {
+    if (timeStops_ == 0) return;
+    timeStops_ = 1;
+    EndTimeStop(QuickMenu::pause_now);
 }
 
 void Spells::Update() {

@@ -55,6 +55,7 @@ class Spells : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
   private:
@@ -72,6 +73,8 @@ class Spells : public engine::Component {
     static void UpdateIndicators();
     static void DestroySwords();
     void EndTimeStop(bool keepTimeScale);
+    // Restores a time stop whose sequences are stopped with the hero.
+    void EndTimeStops();
 
     int timeStops_ = 0;  // time-stop sequences running now
 };

@@ -42,7 +42,6 @@ void Level::OnTriggerEnter(engine::Collider& other) {
         if (!fade_.Running()) fade_ = StartCoroutine(NextLevel());
         return;
     }
-    switching_ = true;
     moveScript::moveyes = false;
     Character1::NoAlert();
     moveScript::activate = false;
@@ -53,6 +52,8 @@ void Level::OnTriggerEnter(engine::Collider& other) {
     EventSavingSystem::LastSaveX = 0;
     EventSavingSystem::LastSaveY = 0;
     EventSavingSystem::ThisLvl = NextLvlNum;
+    // Only now: a step above that failed leaves the exit to try again in full.
+    switching_ = true;
     fade_ = StartCoroutine(NextLevel());
 }
 
@@ -76,7 +77,6 @@ void NextLevelOnEnable::OnEnable() {
         if (BlackImage && !fade_.Running()) fade_ = StartCoroutine(NextLevel());
         return;
     }
-    switching_ = true;
     moveScript::activate = false;
     std::size_t here = EventSavingSystem::SceneIndex(EventSavingSystem::ThisLvl);
     if (HeroWasHere) EventSavingSystem::HeroWasHere[here] = true;
@@ -84,6 +84,7 @@ void NextLevelOnEnable::OnEnable() {
     EventSavingSystem::LastSaveY = 0;
     EventSavingSystem::ThisLvl = lvl;
     moveScript::moveyes = false;
+    switching_ = true;
     if (BlackImage)
         fade_ = StartCoroutine(NextLevel());
     else
