@@ -89,8 +89,8 @@ TEST(ValidateAssetsTest, PassesTheShippedAssetsAndNamesABrokenFile) {
     std::string assets = std::string(VESPER_SOURCE_DIR) + "/assets";
     EXPECT_EQ(std::system((tool + " " + assets + " > /dev/null 2>&1").c_str()), 0);
 
-    fs::path broken = fs::path(testing::TempDir()) / "broken-assets";
-    fs::remove_all(broken);
+    testing_support::TestWorld tw;  // for its temporary folder
+    fs::path broken = fs::path(tw.DataDir()) / "broken-assets";
     fs::create_directories(broken / "scenes");
     fs::copy_file(assets + "/input.json", broken / "input.json");
     std::ofstream(broken / "scenes" / "scenes.json") << R"({"scenes": {"0": "a.json"}})";

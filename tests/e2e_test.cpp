@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the game; returns its exit status and fills `log` with its standard error.
-int RunGame(const std::string& args, std::string& log) {
-    std::string errFile = (fs::temp_directory_path() / "vesper-e2e-stderr.txt").string();
+// Runs the game; returns its exit status and fills `log` with its standard error (kept in
+// `folder`).
+int RunGame(const std::string& args, const std::string& folder, std::string& log) {
+    std::string errFile = folder + "/stderr.txt";
     std::string cmd = std::string(VESPER_GAME_BINARY) + " " + args + " 2>" + errFile;
     int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
@@ -38,7 +39,7 @@ TEST(EndToEnd, PickUpCastHitSaveLeaveComeBackAndReload) {
     std::string log;
     int status = RunGame("--headless --scene 1 --frames 1200 --seed 3 --data-dir " + tw.DataDir() +
                              " --input " + scriptPath,
-                         log);
+                         tw.DataDir(), log);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "hero/character1.h"
+#include "hero/spells.h"
 #include "platform/atomic_file.h"
 #include "platform/nrbf.h"
 #include "state/event_saving_system.h"
-#include "state/hero_link.h"
 #include "state/vesper_save_record.h"
 
 namespace {
@@ -31,7 +32,7 @@ class Progress : public ::testing::Test {
 
     // A distinctive progress in memory.
     static void MakeProgress() {
-        HeroLink::SetHP(7);
+        Character1::HP = 7;
         P::RealHp = 7;
         P::ThisLvl = 30;
         P::LastLvl = 29;
@@ -41,7 +42,7 @@ class Progress : public ::testing::Test {
         P::UsedEvents[15] = true;
         P::Keys[3] = true;
         P::HeroWasHere[29] = true;
-        HeroLink::SetSpellsList({1, 2, 0, 0, 6});
+        Spells::SpellsList = {1, 2, 0, 0, 6};
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(Progress, NewGameClearsOnlyThePartsFlags) {
         EXPECT_EQ(P::UsedEvents.size(), 50u);
         // Everything else is reset whatever the part.
         EXPECT_EQ(P::RealHp, 5);
-        EXPECT_EQ(HeroLink::HP(), 5);
+        EXPECT_EQ(Character1::HP, 5);
         EXPECT_EQ(P::ThisLvl, 1);
         EXPECT_EQ(P::LastLvl, 1);
         EXPECT_EQ(P::LevelCoordsX, std::vector<float>(120, 0.0f));
@@ -76,7 +77,7 @@ TEST_F(Progress, NewGameClearsOnlyThePartsFlags) {
         EXPECT_EQ(P::HeroWasHere, std::vector<bool>(120, false));
         EXPECT_EQ(P::LastSaveX, 0.0f);
         EXPECT_EQ(P::LastSaveY, 0.0f);
-        EXPECT_EQ(HeroLink::SpellsList(), std::vector<int>(5, 0));
+        EXPECT_EQ(Spells::SpellsList, std::vector<int>(5, 0));
     }
 }
 
@@ -96,15 +97,15 @@ TEST_F(Progress, NewGameOfPartTwoAfterALoadKeepsEarlierFlags) {
 // ---- save file ----
 
 TEST_F(Progress, FirstStartWritesAFreshFile) {
-    HeroLink::SetHP(8);
-    HeroLink::SetSpellsList({3, 3, 3, 3, 3});
+    Character1::HP = 8;
+    Spells::SpellsList = {3, 3, 3, 3, 3};
     ASSERT_FALSE(engine::FileExists(SavePath()));
     P::LoadAll();
     // In memory: scene 1, health 5, empty slots.
     EXPECT_EQ(P::ThisLvl, 1);
     EXPECT_EQ(P::RealHp, 5);
-    EXPECT_EQ(HeroLink::HP(), 5);
-    EXPECT_EQ(HeroLink::SpellsList(), std::vector<int>(5, 0));
+    EXPECT_EQ(Character1::HP, 5);
+    EXPECT_EQ(Spells::SpellsList, std::vector<int>(5, 0));
     // On disk: scene 0 and the health that was live at the reset.
     auto disk = OnDisk();
     EXPECT_EQ(disk._ThisLvl, 0);
@@ -118,15 +119,16 @@ TEST_F(Progress, FirstStartWritesAFreshFile) {
 
 TEST_F(Progress, SaveAndLoadCarryTheWholeProgress) {
     MakeProgress();
-    HeroLink::SetHP(6);  // the live health is saved, not the mirror
+    Character1::HP = 6;  // the live health is saved, not the mirror
     P::SaveAll(2.5f, -3.25f);
     EXPECT_EQ(P::LastSaveX, 2.5f);
     EXPECT_EQ(P::LastSaveY, -3.25f);
     P::ResetStatics();
-    HeroLink::ResetStatics();
+    Character1::ResetStatics();
+    Spells::ResetStatics();
     P::LoadAll();
     EXPECT_EQ(P::RealHp, 6);
-    EXPECT_EQ(HeroLink::HP(), 6);
+    EXPECT_EQ(Character1::HP, 6);
     EXPECT_EQ(P::ThisLvl, 30);
     EXPECT_EQ(P::LastLvl, 29);
     EXPECT_EQ(P::LevelCoordsX[29], 4.5f);
@@ -134,7 +136,7 @@ TEST_F(Progress, SaveAndLoadCarryTheWholeProgress) {
     EXPECT_TRUE(P::UsedEvents[5]);
     EXPECT_TRUE(P::Keys[3]);
     EXPECT_TRUE(P::HeroWasHere[29]);
-    EXPECT_EQ(HeroLink::SpellsList(), (std::vector<int>{1, 2, 0, 0, 6}));
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 6}));
     // The pending save position comes back for the next hero creation.
     EXPECT_EQ(P::LastSaveX, 2.5f);
     EXPECT_EQ(P::LastSaveY, -3.25f);
@@ -146,13 +148,13 @@ TEST_F(Progress, UpdateEventsCommitsFlagsAndHealthOnly) {
     // Later progress, not saved.
     P::UsedEvents[40] = true;
     P::UsedEvents[5] = false;
-    HeroLink::SetHP(3);
+    Character1::HP = 3;
     P::ThisLvl = 31;
     P::LevelCoordsX[30] = 9;
     P::HeroWasHere[30] = true;
     P::Keys[3] = false;
     P::LastSaveX = 0;
-    HeroLink::SetSpellsList({4, 0, 0, 0, 0});
+    Spells::SpellsList = {4, 0, 0, 0, 0};
     VesperRoraSaving::UpdateEvents();
 
     // Memory keeps the current progress, except the health mirror and the keys.
@@ -160,7 +162,7 @@ TEST_F(Progress, UpdateEventsCommitsFlagsAndHealthOnly) {
     EXPECT_EQ(P::LevelCoordsX[30], 9.0f);
     EXPECT_TRUE(P::HeroWasHere[30]);
     EXPECT_EQ(P::LastSaveX, 0.0f);
-    EXPECT_EQ(HeroLink::SpellsList(), (std::vector<int>{4, 0, 0, 0, 0}));
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{4, 0, 0, 0, 0}));
     EXPECT_TRUE(P::UsedEvents[40]);
     EXPECT_TRUE(P::Keys[3]);
     EXPECT_EQ(P::RealHp, 7);
@@ -169,11 +171,11 @@ TEST_F(Progress, UpdateEventsCommitsFlagsAndHealthOnly) {
     P::LoadAll();
     EXPECT_TRUE(P::UsedEvents[40]);
     EXPECT_FALSE(P::UsedEvents[5]);
-    EXPECT_EQ(HeroLink::HP(), 3);
+    EXPECT_EQ(Character1::HP, 3);
     EXPECT_EQ(P::ThisLvl, 30);
     EXPECT_EQ(P::LevelCoordsX[30], 0.0f);
     EXPECT_FALSE(P::HeroWasHere[30]);
-    EXPECT_EQ(HeroLink::SpellsList(), (std::vector<int>{1, 2, 0, 0, 6}));
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 6}));
     EXPECT_EQ(P::LastSaveX, 1.0f);
 }
 
@@ -183,7 +185,7 @@ TEST_F(Progress, DeleteAllWritesAFreshFileAndEmptiesTheSlots) {
     P::DeleteAll();
     EXPECT_EQ(P::ThisLvl, 0);
     EXPECT_EQ(P::UsedEvents, std::vector<bool>(50, false));
-    EXPECT_EQ(HeroLink::SpellsList(), std::vector<int>(5, 0));
+    EXPECT_EQ(Spells::SpellsList, std::vector<int>(5, 0));
     auto disk = OnDisk();
     EXPECT_EQ(disk._ThisLvl, 0);
     EXPECT_EQ(disk._UsedEvents, std::vector<bool>(50, false));
@@ -250,10 +252,10 @@ TEST_F(Progress, UnreadableFileChangesNothing) {
         EXPECT_TRUE(tw.LogHas(c.log));
         EXPECT_EQ(P::ThisLvl, 30);
         EXPECT_EQ(P::RealHp, 7);
-        EXPECT_EQ(HeroLink::HP(), 7);
+        EXPECT_EQ(Character1::HP, 7);
         EXPECT_EQ(P::UsedEvents, events);
         EXPECT_EQ(P::LevelCoordsX.size(), 120u);
-        EXPECT_EQ(HeroLink::SpellsList(), (std::vector<int>{1, 2, 0, 0, 6}));
+        EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 6}));
         EXPECT_EQ(engine::ReadWholeFile(SavePath()), bytes);
     }
 }
@@ -341,7 +343,7 @@ TEST_F(Progress, OldestHolderSurvivesAndTheTitleReloadsTheSave) {
     // The title reload undoes the reset at once.
     EXPECT_EQ(P::ThisLvl, 30);
     EXPECT_TRUE(P::UsedEvents[5]);
-    EXPECT_EQ(HeroLink::HP(), 7);
+    EXPECT_EQ(Character1::HP, 7);
     tw.Step(2);
     holders = tw.World().FindAll("EventSavingSystem");
     ASSERT_EQ(holders.size(), 1u);

@@ -10,7 +10,6 @@
 #include "platform/statics.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
-#include "state/hero_link.h"
 #include "state/options.h"
 #include "state/state_components.h"
 
@@ -24,7 +23,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void RegisterGameStatics() {
     using engine::StaticResets;
     StaticResets::Register("EventSavingSystem", EventSavingSystem::ResetStatics);
-    StaticResets::Register("HeroLink", HeroLink::ResetStatics);
     StaticResets::Register("Options", Options::ResetStatics);
     StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
     StaticResets::Register("BossMode", BossMode::ResetStatics);

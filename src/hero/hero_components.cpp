@@ -9,7 +9,6 @@
 #include "hero/test_hazard.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
-#include "state/hero_link.h"
 #include "state/save_point.h"
 #include "state/scene_switch.h"
 
@@ -87,13 +86,4 @@ void RegisterHeroStatics() {
     StaticResets::Register("moveScript", moveScript::ResetStatics);
     StaticResets::Register("Aim", Aim::ResetStatics);
     StaticResets::Register("Spells", Spells::ResetStatics);
-    // Saving and loading reach the hero's health and slots through the link.
-    HeroLink::Bind({.getHp = [] { return Character1::HP; },
-                    .setHp = [](int hp) { Character1::HP = hp; },
-                    .getSpells = [] { return Spells::SpellsList; },
-                    .setSpells =
-                        [](std::vector<int> slots) {
-                            Spells::SpellsList = std::move(slots);
-                            Spells::SpellsList.resize(Spells::kSlots, 0);
-                        }});
 }

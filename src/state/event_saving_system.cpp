@@ -1,8 +1,9 @@
 #include "state/event_saving_system.h"
 
+#include "hero/character1.h"
+#include "hero/spells.h"
 #include "platform/error.h"
 #include "platform/world.h"
-#include "state/hero_link.h"
 #include "state/vesper_save_record.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::size_t EventSavingSystem::EventIndex(long long event) {
 
 void EventSavingSystem::NewGame(int part) {
     RealHp = 5;
-    HeroLink::SetHP(RealHp);
+    Character1::HP = RealHp;
     ThisLvl = 1;
     LastLvl = 1;
     LevelCoordsX.assign(kScenes, 0.0f);
@@ -52,7 +53,7 @@ void EventSavingSystem::NewGame(int part) {
     HeroWasHere.assign(kScenes, false);
     LastSaveY = 0;
     LastSaveX = 0;
-    HeroLink::SetSpellsList(HeroLink::EmptySpells());
+    Spells::SpellsList.assign(Spells::kSlots, 0);
 }
 
 void EventSavingSystem::SaveAll(float X_coord, float Y_coord) {
@@ -63,12 +64,12 @@ void EventSavingSystem::SaveAll(float X_coord, float Y_coord) {
 
 void EventSavingSystem::LoadAll() {
     VesperRoraSaving::LoadAll();
-    HeroLink::SetHP(RealHp);
+    Character1::HP = RealHp;
 }
 
 void EventSavingSystem::DeleteAll() {
     VesperRoraSaving::DeleteAll();
-    HeroLink::SetSpellsList(HeroLink::EmptySpells());
+    Spells::SpellsList.assign(Spells::kSlots, 0);
 }
 
 void EventSavingSystem::ResetStatics() {

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "hero/character1.h"
+#include "hero/spells.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "state/event_saving_system.h"
-#include "state/hero_link.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ using Progress = EventSavingSystem;
 
 VesperRoraSaving FromProgress() {
     VesperRoraSaving r;
-    r._RealHp = HeroLink::HP();
+    r._RealHp = Character1::HP;
     r._ThisLvl = Progress::ThisLvl;
     r._LastLvl = Progress::LastLvl;
     r._LevelCoordsX = Progress::LevelCoordsX;
@@ -125,7 +126,7 @@ VesperRoraSaving FromProgress() {
     r._UsedEvents = Progress::UsedEvents;
     r._Keys = Progress::Keys;
     r._HeroWasHere = Progress::HeroWasHere;
-    r._Spells = HeroLink::SpellsList();
+    r._Spells = Spells::SpellsList;
     r._LastSaveX = Progress::LastSaveX;
     r._LastSaveY = Progress::LastSaveY;
     return r;
@@ -140,7 +141,7 @@ void IntoProgress(VesperRoraSaving&& r) {
     Progress::UsedEvents = std::move(r._UsedEvents);
     Progress::Keys = std::move(r._Keys);
     Progress::HeroWasHere = std::move(r._HeroWasHere);
-    HeroLink::SetSpellsList(std::move(r._Spells));
+    Spells::SpellsList = std::move(r._Spells);
     Progress::LastSaveX = r._LastSaveX;
     Progress::LastSaveY = r._LastSaveY;
 }
@@ -172,7 +173,7 @@ void VesperRoraSaving::LoadAll() {
     Progress::ThisLvl =
         Progress::ThisLvl >= Progress::kPart2Scene ? Progress::kPart2Scene : Progress::kPart1Scene;
     Progress::RealHp = 5;
-    HeroLink::SetSpellsList(HeroLink::EmptySpells());
+    Spells::SpellsList.assign(Spells::kSlots, 0);
 }
 
 void VesperRoraSaving::DeleteAll() {
@@ -188,7 +189,7 @@ void VesperRoraSaving::DeleteAll() {
         Progress::HeroWasHere.assign(kScenes, false);
         Progress::LastSaveX = 0;
         Progress::LastSaveY = 0;
-        HeroLink::SetSpellsList(HeroLink::EmptySpells());
+        Spells::SpellsList.assign(Spells::kSlots, 0);
         SaveAll();
     } catch (const std::exception& e) {
         engine::Log::Line("Save file reset failed: ", e.what());
@@ -201,14 +202,14 @@ void VesperRoraSaving::UpdateEvents() {
     auto events = Progress::UsedEvents;
     auto visited = Progress::HeroWasHere;
     const float saveX = Progress::LastSaveX, saveY = Progress::LastSaveY;
-    auto spells = HeroLink::SpellsList();
+    auto spells = Spells::SpellsList;
     auto putBack = [&] {
         Progress::ThisLvl = thisLvl;
         Progress::LastLvl = lastLvl;
         Progress::LevelCoordsX = std::move(coordsX);
         Progress::LevelCoordsY = std::move(coordsY);
         Progress::HeroWasHere = std::move(visited);
-        HeroLink::SetSpellsList(std::move(spells));
+        Spells::SpellsList = std::move(spells);
         Progress::LastSaveX = saveX;
         Progress::LastSaveY = saveY;
     };
