@@ -94,6 +94,21 @@ TEST(HeroHealth, KnockBackOncePerWindow) {
     EXPECT_TRUE(Character1::CanWalk);
 }
 
+TEST(HeroHealth, DragBackTakesTheWindowsKnockBackWithoutAPush) {
+    HeroWorld w;
+    auto& c1 = w.hero->RequireComponent<Character1>();
+    Character1::MinusHp(1);
+    c1.DragBackStart();
+    EXPECT_TRUE(Character1::Pushed);
+    w.tw.Step(2);
+    EXPECT_TRUE(Character1::CanWalk);
+    EXPECT_EQ(w.Body().Velocity(), (Vec2{0, 0}));
+    // The window's one knock-back is spent: a real push now does nothing.
+    c1.DragStart({-1, 0});
+    w.tw.Step();
+    EXPECT_EQ(w.Body().Velocity(), (Vec2{0, 0}));
+}
+
 TEST(HeroHealth, HeroRemovedDuringAKnockBackDoesNotFreezeTheNextOne) {
     testing_support::TestWorld tw;
     tw.AddScene(50, hero_test::HeroScene());

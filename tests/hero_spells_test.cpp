@@ -137,6 +137,17 @@ TEST(HeroSpells, PresetLoadoutReplacesTheSlots) {
     EXPECT_EQ(Spells::Pointer, 3);
 }
 
+TEST(HeroSpells, DeleteSpellEmptiesTheListedSlotsAndChecksThem) {
+    HeroWorld w;
+    Spells::SpellsList = {1, 2, 3, 4, 5};
+    Spells::Pointer = 0;
+    Spells::DeleteSpell({0, 2});
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{0, 2, 0, 4, 5}));
+    EXPECT_EQ(Spells::Pointer, 1) << "the selection moves off the emptied slot";
+    EXPECT_THROW(Spells::DeleteSpell({7}), engine::Error);
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{0, 2, 0, 4, 5}));
+}
+
 TEST(HeroSpells, ManaPerSpell) {
     struct Case {
         const char* what;
