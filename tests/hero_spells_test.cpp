@@ -333,13 +333,13 @@ TEST(HeroProjectiles, WandOrbStopsFollowingAtLowMana) {
     w.tw.Step(2);
     auto orbs = w.tw.World().FindAllWithTag("PlayerBullet3");
     ASSERT_EQ(orbs.size(), 1u);
-    auto* orb = orbs[0];
+    engine::ObjectHandle orb(orbs[0]);  // a handle: the object's memory goes with it
     Character1::MP = 15;
     w.tw.Step();
     EXPECT_EQ(orb->Tag(), "Untagged");
     EXPECT_TRUE(orb->RequireComponent<playerBullet3>().Removing());
     w.tw.Step(62);
-    EXPECT_FALSE(orb->Alive());
+    EXPECT_FALSE(orb.Valid());
 }
 
 TEST(HeroProjectiles, HeldProjectilesRideWithTheWalkingHero) {
