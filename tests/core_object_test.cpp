@@ -42,6 +42,13 @@ struct Spawner : Component {
     void OnDestroy() override { GetWorld().CreateObject("orphan", &Object()); }
 };
 
+// Asks for a scene at once from its Update.
+struct Loader : Component {
+    ENGINE_COMPONENT(Loader)
+    bool answer = true;
+    void Update() override { answer = GetWorld().LoadSceneNow(6); }
+};
+
 struct Faulty : Component {
     ENGINE_COMPONENT(Faulty)
     int updates = 0;
@@ -65,6 +72,7 @@ struct ObjectFixture : ::testing::Test {
         tw.Registry().Add<Faulty>();
         tw.Registry().Add<Finder>().Field("look", &Finder::look);
         tw.Registry().Add<Spawner>();
+        tw.Registry().Add<Loader>();
     }
     void TearDown() override { g_events = nullptr; }
 };
@@ -324,4 +332,18 @@ TEST_F(ObjectFixture, AChildMadeDuringOnDestroyGoesWithItsParent) {
     tw.Step(2);
     for (auto& o : tw.World().AllObjects())
         EXPECT_NE(o->Name(), "orphan");
+}
+
+TEST_F(ObjectFixture, ASceneAskedForAtOnceInsideAFrameLoadsAtItsEnd) {
+    tw.AddScene(6, R"({"objects": [{"name": "six"}]})");
+    GameObject& o = tw.World().CreateObject("asker");
+    auto keep = o.AddComponent<Loader>().shared_from_this();
+    GameObject& later = tw.World().CreateObject("later");  // updated after the request
+    later.AddComponent<Probe>();
+    tw.Step(1);
+    EXPECT_FALSE(static_cast<Loader&>(*keep).answer);
+    EXPECT_TRUE(tw.LogHas("Scene 6 requested during a frame"));
+    EXPECT_NE(std::find(events.begin(), events.end(), "p:Update"), events.end());
+    EXPECT_EQ(tw.World().ActiveScene(), 6);
+    EXPECT_NE(tw.World().Find("six"), nullptr);
 }

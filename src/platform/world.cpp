@@ -527,21 +527,27 @@ void World::RunUpdates() {
 }
 
 void World::RunEach(const char* entry, void (Component::*fn)()) {
+    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
+    // inside a frame waits for it too).
     const size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        // Held while their entries run: an entry may load a scene at once.
-        auto o = objects_[i];
+        GameObject* o = objects_[i].get();
         if (!o->hierarchyActive_) continue;
         const size_t m = o->components_.size();
         for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            auto c = o->components_[k];
+            Component* c = o->components_[k].get();
             if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, entry, [&c, fn] { ((*c).*fn)(); });
+                Invoke(*c, entry, [c, fn] { (c->*fn)(); });
         }
     }
 }
 
 void World::Frame() {
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     double real = realFrameTime_ >= 0 ? realFrameTime_ : options_.fixedFrameTime;
     time_.frameCount++;
     time_.unscaledDeltaTime = real;
@@ -631,6 +637,12 @@ void World::LoadScene(int sceneIndex) {
 }
 
 bool World::LoadSceneNow(int sceneIndex) {
+    if (inFrame_) {
+        // Objects of the running frame must outlive it: the load waits for the frame's end.
+        Log::Line("Scene ", sceneIndex, " requested during a frame: it loads at the frame's end");
+        LoadScene(sceneIndex);
+        return false;
+    }
     pendingScene_ = -1;
     return DoSceneLoad(sceneIndex), activeScene_ == sceneIndex;
 }

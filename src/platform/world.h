@@ -149,7 +149,8 @@ class World {
     using SceneBuilder = std::function<bool(World&, int sceneIndex)>;
     void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
     void LoadScene(int sceneIndex);
-    // Loads at once (start-up, tests); returns false when the builder failed.
+    // Loads at once (start-up, tests); returns false when the builder failed. Asked inside a
+    // frame (from an entry point), it logs and loads at the frame's end instead, returning false.
     bool LoadSceneNow(int sceneIndex);
     int ActiveScene() const { return activeScene_; }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
@@ -254,6 +255,7 @@ class World {
     int pendingScene_ = -1;
     std::vector<std::string> layers_{"Default"};
     bool quitRequested_ = false;
+    bool inFrame_ = false;
     World* previous_ = nullptr;
 };
 
