@@ -95,7 +95,6 @@ void GameObject::Activate(bool on) {
 
 void GameObject::MarkActive(std::vector<GameObject*>& shown) {
     hierarchyActive_ = true;
-    everActive_ = true;
     shown.push_back(this);
     for (GameObject* ch : children_)
         if (ch->alive_ && ch->activeSelf_ && !ch->hierarchyActive_ && !ch->building_)

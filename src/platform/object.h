@@ -216,7 +216,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool isTemplate_ = false;
     bool building_ = false;  // created but entries not run yet (scene load, template copy)
     bool surviveLoads_ = false;
-    bool everActive_ = false;
     bool hierarchyActive_ = false;  // last propagated state
     unsigned long long order_ = 0;
     Vec3 localPos_{};

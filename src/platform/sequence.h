@@ -97,7 +97,6 @@ struct SeqState {
     std::vector<std::weak_ptr<SeqState>> waiters;
     std::weak_ptr<SeqState> self;
     bool running = false, finished = false, stopped = false;
-    unsigned long long order = 0;
 };
 
 // A started sequence: can be awaited (co_await) or stopped. Empty when the start failed.

@@ -338,7 +338,6 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
     s->host = host.weak_from_this();
     s->hostRaw = &host;
     s->where = std::string(host.TypeName()) + " on '" + host.object_->Name() + "'";
-    s->order = nextSeqOrder_++;
     s->self = s;
     sequences_.push_back(s);
     auto& hosted = host.hosted_;
@@ -381,13 +380,11 @@ void World::Resume(const std::shared_ptr<SeqState>& s) {
 }
 
 void World::FinishSequence(SeqState& s) {
-    bool wasStopped = s.stopped;
     s.finished = true;
     if (s.handle) {
         s.handle.destroy();
         s.handle = nullptr;
     }
-    (void)wasStopped;
     // Waiters resume in this same frame.
     auto waiters = std::move(s.waiters);
     s.waiters.clear();

@@ -243,7 +243,6 @@ class World {
     std::vector<std::weak_ptr<Component>> removeQueue_;
     std::vector<std::shared_ptr<SeqState>> sequences_;
     std::vector<SeqState*> runningStack_;
-    unsigned long long nextSeqOrder_ = 1;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     SceneBuilder sceneBuilder_;
