@@ -14,8 +14,9 @@
 // Waits: every wait lasts at least one frame. A wait of s seconds ends at the first frame whose
 // accumulated frame time (game time: scaled; real time: unscaled) since the wait began reaches s.
 // NextPhysicsStep never ends while the time scale is 0. Awaiting a started sequence resumes in
-// the same frame in which that sequence ends (or is stopped); one that already ended resumes at
-// the next frame.
+// the same frame in which that sequence ends; if it is stopped instead, at the next resume pass
+// (this frame's when the stop came before it). Awaiting one that already ended resumes at the
+// next frame.
 #pragma once
 
 #include <coroutine>
