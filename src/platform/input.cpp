@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/camera.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
 
@@ -338,20 +339,12 @@ void Input::PollSdl(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Finger positions are normalised to the window; bring them to logical pixels.
-                SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID);
-                if (!win) win = SDL_GetMouseFocus();
-                float x = e.tfinger.x, y = e.tfinger.y;
-                if (win) {
-                    int w = 0, h = 0;
-                    SDL_GetWindowSize(win, &w, &h);
-                    x *= static_cast<float>(w);
-                    y *= static_cast<float>(h);
-                    if (SDL_Renderer* r = SDL_GetRenderer(win)) {
-                        SDL_RenderWindowToLogical(r, static_cast<int>(x), static_cast<int>(y), &x,
-                                                  &y);
-                    }
-                }
+                // SDL's renderer has already mapped finger positions to 0..1 over the
+                // letterboxed logical area (clamped at its edges, so a finger lifted outside
+                // still ends on the border); scaling by the window again would count the bars
+                // twice.
+                Vec2 logical = LogicalScreenSize();
+                float x = e.tfinger.x * logical.x, y = e.tfinger.y * logical.y;
                 long long finger = static_cast<long long>(e.tfinger.fingerId);
                 auto it = fingerIds_.find(finger);
                 if (e.type == SDL_FINGERDOWN) {
@@ -430,6 +423,9 @@ void Input::ClosePad(int instanceId) {
 }
 
 void Input::AddPointer(PointerEvent e) {
+    // Drags and ups only follow a pointer that is down: a stray one (a script's, a mouse button
+    // pressed outside the window) would otherwise leave a pointer held for ever.
+    if (e.kind != PointerEvent::Kind::Down && !pointers_.count(e.id)) return;
     pointerEvents_.push_back(e);
     if (e.kind == PointerEvent::Kind::Up)
         pointers_.erase(e.id);
