@@ -207,6 +207,51 @@ TEST(Render, MissingSpritesAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(mentions, 1);
 }
 
+// Each bad sheet is one log line and draws nothing; the good sheet beside it still loads.
+TEST(Render, BadSpriteSheetsAreLoggedNotLoaded) {
+    TestWorld tw;
+    std::string folder = WriteTestSheet(tw.DataDir());
+    struct Case {
+        const char* name;
+        const char* json;  // null: no .json file
+        const char* png;   // null: a copy of the good 24 x 8 image
+        const char* log;
+    } cases[] = {
+        {"outside", R"({"sprites": {"a": {"rect": [20, 0, 8, 8]}}})", nullptr, "rect outside"},
+        {"overflow", R"({"sprites": {"a": {"rect": [2147483000, 0, 2147483000, 8]}}})", nullptr,
+         "whole pixels"},
+        {"negative", R"({"sprites": {"a": {"rect": [-4, 0, 8, 8]}}})", nullptr, "whole pixels"},
+        {"zero", R"({"sprites": {"a": {"rect": [0, 0, 0, 8]}}})", nullptr, "rect outside"},
+        {"fraction", R"({"sprites": {"a": {"rect": [0, 0, 1e30, 8]}}})", nullptr, "whole pixels"},
+        {"short", R"({"sprites": {"a": {"rect": [0, 0, 8]}}})", nullptr, "[x, y, w, h]"},
+        {"pivot", R"({"sprites": {"a": {"rect": [0, 0, 8, 8], "pivot": "mid"}}})", nullptr,
+         "pivot"},
+        {"ppu", R"({"pixelsPerUnit": 0, "sprites": {}})", nullptr, "pixelsPerUnit"},
+        {"ppustr", R"({"pixelsPerUnit": "big"})", nullptr, "pixelsPerUnit"},
+        {"corrupt", "{\"sprites\": {", nullptr, "is bad"},
+        {"notobj", "[1, 2]", nullptr, "is bad"},
+        {"badpng", nullptr, "not a png at all", "not loaded"},
+        {"nopng", R"({"sprites": {}})", "", "not loaded"},
+    };
+    for (const Case& c : cases) {
+        std::string base = folder + "/" + c.name;
+        if (c.json) std::ofstream(base + ".json") << c.json;
+        if (!c.png)
+            std::filesystem::copy_file(folder + "/test.png", base + ".png");
+        else if (*c.png)
+            std::ofstream(base + ".png") << c.png;
+    }
+    Renderer::Get().SetSpriteFolder(folder);
+    auto& sprites = Renderer::Get().Sprites();
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        EXPECT_EQ(sprites.Find(std::string(c.name) + "/a"), nullptr) << c.name;
+        EXPECT_EQ(sprites.Find(c.name), nullptr) << c.name;
+        EXPECT_TRUE(tw.LogHas(c.log)) << c.name;
+    }
+    EXPECT_NE(sprites.Find("test/red"), nullptr);
+}
+
 TEST(Render, BadTileLegendIsALoadErrorNamingTheField) {
     TestWorld tw;
     EXPECT_THROW(LevelData::BuildSceneJson(tw.World(),
