@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -299,6 +301,111 @@ TEST(Camera, WorldAndScreenPointsConvertBothWays) {
     second.SetTag("MainCamera");
     auto& main = second.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), &main);
+}
+
+// World -> screen -> world is the identity for any camera that shows something; degenerate
+// ones (zero or negative size, empty viewport) give finite points and culling that agrees.
+TEST(Camera, ConversionsAreInverseAndFiniteForOddCameras) {
+    TestWorld tw;
+    auto& o = tw.World().CreateObject("Cam");
+    auto& cam = o.AddComponent<Camera>();
+    struct Case {
+        float size;
+        std::array<float, 4> viewport;
+        Vec3 at;
+        bool shows;
+    } cases[] = {
+        {5, {0, 0, 1, 1}, {0, 0, -10}, true},
+        {0.25f, {0.5f, 0.25f, 0.5f, 0.5f}, {1e4f, -3e3f, -10}, true},
+        {0, {0, 0, 1, 1}, {3, 4, -10}, true},
+        {-5, {0, 0, 1, 1}, {3, 4, -10}, true},
+        {5, {0, 0, 1, 0}, {3, 4, -10}, false},
+        {5, {0.2f, 0.2f, -1, -1}, {3, 4, -10}, false},
+    };
+    for (const Case& c : cases) {
+        cam.orthographicSize = c.size;
+        cam.viewport = c.viewport;
+        o.SetPosition(c.at);
+        std::string what = "size " + std::to_string(c.size);
+        Vec2 half = cam.HalfExtents();
+        EXPECT_GT(half.y, 0) << what;
+        EXPECT_GE(half.x, 0) << what;
+        ScreenRect r = cam.PixelRect();
+        EXPECT_GE(r.width, 0) << what;
+        EXPECT_GE(r.height, 0) << what;
+        for (Vec2 screen : {Vec2{r.x, r.y}, Vec2{r.x + r.width / 3, r.y + r.height / 4}}) {
+            Vec2 w = cam.ScreenToWorld(screen);
+            ASSERT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << what;
+            Vec2 back = cam.WorldToScreen(w);
+            ASSERT_TRUE(std::isfinite(back.x) && std::isfinite(back.y)) << what;
+            if (c.shows) {
+                EXPECT_NEAR(back.x, screen.x, 1) << what;
+                EXPECT_NEAR(back.y, screen.y, 1) << what;
+            }
+        }
+        // The view's edge in world units lands on the viewport's edge.
+        if (c.shows) {
+            Vec2 top = cam.WorldToScreen(Vec2{c.at.x, c.at.y + half.y});
+            EXPECT_NEAR(top.y, r.y + r.height, 1) << what;
+        }
+    }
+}
+
+// Odd maps draw what they can and never index outside a row or overflow a cell number.
+TEST(Render, OddTileMapsAndCamerasDrawSafely) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Map", "position": [-1, -1, 0], "components": [{"type": "Tilemap",
+        "rows": ["GGGG", "", "G?G", "\u00ffG"], "legend": {"G": "test/green"}}]}]})");
+    auto& cam = tw.Require("Cam");
+    auto& map = tw.Require("Map").RequireComponent<Tilemap>();
+    struct Case {
+        Vec3 camAt;
+        Vec2 cell;
+        int drawn;
+    } cases[] = {
+        {{0, 0, -10}, {1, 1}, 7},  // ragged rows, an empty row, unknown characters
+        {{1e12f, -1e12f, -10}, {1, 1}, 0},
+        {{0, 0, -10}, {1e-30f, 1e-30f}, 7},  // a speck, still on screen
+        {{0, 0, -10}, {1e30f, 1e30f}, 0},    // the empty bottom-left cell covers the view
+        {{0, 0, -10}, {-1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        cam.SetPosition(c.camAt);
+        map.cellSize = c.cell;
+        ASSERT_NE(Renderer::Get().RenderToSurface(), nullptr);
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.camAt.x << " cell " << c.cell.x;
+    }
+}
+
+// Texts of any size or byte content draw, or are skipped, without a crash.
+TEST(Render, OddTextsDrawSafely) {
+    TestWorld tw;
+    std::string texts;
+    struct Case {
+        const char* text;
+        int size;
+    } cases[] = {{"zero", 0},           {"negative", -12}, {"huge", 10000},
+                 {"\xff\xfe\xc3(", 20}, {"\xe2\x82", 20},  {"ok \u0416", 20}};
+    for (const Case& c : cases) {
+        Json t = {{"type", "Text"}, {"text", c.text}, {"fontSize", c.size}, {"color", {1, 1, 1}}};
+        if (!texts.empty()) texts += ",";
+        texts += R"({"name": "T", "components": [{"type": "RectTransform",
+          "sizeDelta": [200, 100]}, )" +
+                 t.dump(-1, ' ', false, Json::error_handler_t::replace) + "]}";
+    }
+    tw.LoadJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [)" +
+                texts + "]}]}");
+    // Bytes that are not UTF-8 reach the renderer as they are.
+    tw.Require("Canvas").Children()[3]->RequireComponent<Text>().text = "\xff\xfe\xc3(";
+    tw.Require("Canvas").Children()[4]->RequireComponent<Text>().text = "\xe2\x82";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(Renderer::Get().RenderToSurface(), nullptr);
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    EXPECT_GT(InkIn(s, 0, 0, 1280, 720).count, 100);  // the huge one, clamped, still shows
 }
 
 TEST(Tilemap, IsAGridWithTheBottomRowFirst) {
