@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/tilemap.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -406,6 +408,63 @@ TEST(Render, OddTextsDrawSafely) {
         ASSERT_NE(Renderer::Get().RenderToSurface(), nullptr);
     SDL_Surface* s = Renderer::Get().RenderToSurface();
     EXPECT_GT(InkIn(s, 0, 0, 1280, 720).count, 100);  // the huge one, clamped, still shows
+}
+
+// A window on SDL's dummy video driver: letterbox bars map to the logical edges both ways,
+// fullscreen toggles, bad sizes are errors.
+TEST(Window, LetterboxMapsWindowPixelsToLogicalOnes) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        WindowOptions wo;
+        wo.height = 1000;  // taller than 16:9: bars of 140 pixels above and below
+        Window w(wo, 1280, 720);
+        struct Case {
+            Vec2 window, logical;
+        } cases[] = {{{640, 140}, {640, 0}}, {{0, 860}, {0, 720}}, {{1280, 500}, {1280, 360}}};
+        for (const Case& c : cases) {
+            Vec2 got = w.WindowToLogical(c.window);
+            EXPECT_NEAR(got.x, c.logical.x, 0.5f) << c.window.x << "," << c.window.y;
+            EXPECT_NEAR(got.y, c.logical.y, 0.5f) << c.window.x << "," << c.window.y;
+        }
+        w.SetSize(0, -3);  // ignored
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.Sdl(), &ww, &wh);
+        EXPECT_EQ(ww, 1280);
+        EXPECT_EQ(wh, 1000);
+        // Full screen on the dummy's 1024 x 768 desktop: scale 0.8, bars of 96 pixels.
+        w.SetFullscreen(true);
+        EXPECT_TRUE(w.Fullscreen());
+        SDL_GetWindowSize(w.Sdl(), &ww, &wh);
+        if (ww == 1024 && wh == 768) {
+            Vec2 corner = w.WindowToLogical({512, 96});
+            EXPECT_NEAR(corner.x, 640, 0.5f);
+            EXPECT_NEAR(corner.y, 0, 0.5f);
+        }
+        w.SetFullscreen(false);
+        EXPECT_FALSE(w.Fullscreen());
+        WindowOptions bad;
+        bad.width = 0;
+        EXPECT_THROW(Window(bad, 1280, 720), Error);
+    }
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+// Window mode with no usable display fails with a clear message and exit code, not a crash.
+TEST(Window, GameWithoutADisplayExitsWithAMessage) {
+    std::string out = (std::filesystem::temp_directory_path() / "vesper-nodisplay.txt").string();
+    std::string cmd = std::string("SDL_VIDEODRIVER=nosuchdriver ") + VESPER_GAME_BINARY +
+                      " --frames 1 > " + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Cannot start: cannot start video"), std::string::npos) << text;
 }
 
 TEST(Tilemap, IsAGridWithTheBottomRowFirst) {
