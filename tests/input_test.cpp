@@ -126,6 +126,11 @@ TEST(Input, ScriptFileBadLinesNameFileAndLine) {
         {"5 pointer tap 0 1 1", "expected down, drag or up"},
         {"5 pointer down 0 1", "wrong number of arguments"},
         {"5 pointer down -2 1 1", "bad pointer id"},
+        {"5 pointer down 99999999999 1 1", "bad pointer id"},
+        {"5 pointer down 0 nan 1", "bad number 'nan'"},
+        {"5 pointer down 0 1e30 1", "bad number"},
+        {"99999999999999999999 down FireAim", "bad frame number"},
+        {"5.5 down FireAim", "bad frame number"},
         {"5", "expected 'FRAME command"},
     };
     for (const Case& c : cases) {
@@ -264,6 +269,11 @@ TEST(Input, DefaultMapHasTheGameNamesAndBadMapsFail) {
         {R"({"axes": {"H": {"controllerAxis": "wheel"}}})", "unknown controller axis"},
         {R"({"buttons": {"B": {"controller": ["z"]}}})", "unknown controller button"},
         {R"({"axes": {"H": {"deadZone": 1.5}}})", "expected a number"},
+        {R"({"axes": {"H": {"sensitivity": 1e300}}})", "expected a number"},
+        {R"({"buttons": {"B": {"threshold": -1e300}}})", "expected a number"},
+        {R"({"axes": {"H": {"gravity": "fast"}}})", "expected a number"},
+        {R"({"axes": {"H": []}})", "expected an object"},
+        {R"([1])", "expected an object"},
         {R"({"buttons": {"B": {"key": ["E"]}}})", "unknown entry 'key'"},
         {R"({"knobs": {}})", "unknown entry 'knobs'"},
     };

@@ -177,7 +177,8 @@ void Input::SetMap(const Json& map, const std::string& source) {
         return v;
     };
     auto number = [&](const std::string& where, const Json& j, float lo, float hi) {
-        if (!j.is_number() || j.get<float>() < lo || j.get<float>() > hi)
+        // Compared as double: a huge number must not be squeezed into a float first.
+        if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi))
             fail(where, "expected a number in [" + std::to_string(lo) + ", " + std::to_string(hi) +
                             "], got " + j.dump());
         return j.get<float>();
