@@ -357,4 +357,15 @@ TEST(Input, SdlFingersAreFollowedByIdInLogicalPixels) {
     push(SDL_FINGERDOWN, 300, 0, 0);
     poll({{K::Down, 1, {0, 0}}});
     EXPECT_EQ(in.Pointers().size(), 2u);
+
+    // Focus lost with fingers down: they end where they were; new fingers start again at 1.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    poll({{K::Up, 1, {0, 0}}, {K::Up, 2, {640, 360}}});
+    EXPECT_TRUE(in.Pointers().empty());
+    push(SDL_FINGERUP, 200, 0.5f, 0.5f);
+    push(SDL_FINGERDOWN, 200, 0.5f, 0.5f);
+    poll({{K::Down, 1, {640, 360}}});
 }

@@ -367,6 +367,18 @@ void Input::PollSdl(World& world) {
                 }
                 break;
             }
+            case SDL_WINDOWEVENT:
+                // Switched away (another app, a system dialog): ups that happen there never
+                // arrive, so every held pointer and mouse button ends here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    const std::map<int, Vec2> held = pointers_;
+                    for (auto& [id, at] : held)
+                        AddPointer({PointerEvent::Kind::Up, id, at});
+                    fingerIds_.clear();
+                    for (auto& m : mouse_)
+                        m.Set(false);
+                }
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 OpenController(e.cdevice.which);
                 break;
