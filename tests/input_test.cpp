@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "fixture.h"
 #include "platform/input.h"
 
@@ -124,6 +126,11 @@ TEST(Input, ScriptFileBadLinesNameFileAndLine) {
         {"5 pointer tap 0 1 1", "expected down, drag or up"},
         {"5 pointer down 0 1", "wrong number of arguments"},
         {"5 pointer down -2 1 1", "bad pointer id"},
+        {"5 pointer down 99999999999 1 1", "bad pointer id"},
+        {"5 pointer down 0 nan 1", "bad number 'nan'"},
+        {"5 pointer down 0 1e30 1", "bad number"},
+        {"99999999999999999999 down FireAim", "bad frame number"},
+        {"5.5 down FireAim", "bad frame number"},
         {"5", "expected 'FRAME command"},
     };
     for (const Case& c : cases) {
@@ -262,6 +269,11 @@ TEST(Input, DefaultMapHasTheGameNamesAndBadMapsFail) {
         {R"({"axes": {"H": {"controllerAxis": "wheel"}}})", "unknown controller axis"},
         {R"({"buttons": {"B": {"controller": ["z"]}}})", "unknown controller button"},
         {R"({"axes": {"H": {"deadZone": 1.5}}})", "expected a number"},
+        {R"({"axes": {"H": {"sensitivity": 1e300}}})", "expected a number"},
+        {R"({"buttons": {"B": {"threshold": -1e300}}})", "expected a number"},
+        {R"({"axes": {"H": {"gravity": "fast"}}})", "expected a number"},
+        {R"({"axes": {"H": []}})", "expected an object"},
+        {R"([1])", "expected an object"},
         {R"({"buttons": {"B": {"key": ["E"]}}})", "unknown entry 'key'"},
         {R"({"knobs": {}})", "unknown entry 'knobs'"},
     };
@@ -284,4 +296,76 @@ TEST(Input, ScriptedJoystickConnection) {
     EXPECT_TRUE(in.JoystickConnected());
     tw.Step(2);
     EXPECT_FALSE(in.JoystickConnected());
+}
+
+TEST(Input, StrayDragsAndUpsHoldNoPointer) {
+    TestWorld tw;
+    auto& in = Input::Get();
+    in.Script(
+        "2 pointer drag 4 10 10\n"
+        "2 pointer up 5 10 10\n"
+        "3 pointer down 4 20 20\n"
+        "4 pointer up 4\n"
+        "5 pointer drag 4 30 30\n");
+    tw.Step(2);
+    EXPECT_TRUE(in.PointerEvents().empty());
+    EXPECT_TRUE(in.Pointers().empty());
+    tw.Step(2);
+    ASSERT_EQ(in.PointerEvents().size(), 1u);
+    EXPECT_EQ(in.PointerEvents()[0].kind, PointerEvent::Kind::Up);
+    tw.Step();
+    EXPECT_TRUE(in.PointerEvents().empty());
+    EXPECT_TRUE(in.Pointers().empty());
+    EXPECT_FALSE(in.AnyKey());
+}
+
+// Real SDL finger events (pushed into SDL's queue): positions arrive as 0..1 of the logical
+// area, each finger keeps its id from down to up, and a lifted finger's id is reused.
+TEST(Input, SdlFingersAreFollowedByIdInLogicalPixels) {
+    TestWorld tw;
+    Input in(tw.World(), InputOptions{.headless = false});
+    auto push = [](Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    struct Want {
+        PointerEvent::Kind kind;
+        int id;
+        Vec2 at;
+    };
+    auto poll = [&](std::vector<Want> want) {
+        in.PollInput(tw.World());
+        ASSERT_EQ(in.PointerEvents().size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(in.PointerEvents()[i].kind, want[i].kind) << i;
+            EXPECT_EQ(in.PointerEvents()[i].id, want[i].id) << i;
+            EXPECT_EQ(in.PointerEvents()[i].screen, want[i].at) << i;
+        }
+    };
+    using K = PointerEvent::Kind;
+    push(SDL_FINGERDOWN, 100, 0.5f, 0.25f);
+    push(SDL_FINGERDOWN, 200, 0.25f, 0.5f);
+    poll({{K::Down, 1, {640, 180}}, {K::Down, 2, {320, 360}}});
+    push(SDL_FINGERUP, 100, 1, 1);  // lifted outside: SDL clamps it to the edge
+    push(SDL_FINGERMOTION, 200, 0.5f, 0.5f);
+    push(SDL_FINGERUP, 999, 0.5f, 0.5f);  // never went down
+    poll({{K::Up, 1, {1280, 720}}, {K::Drag, 2, {640, 360}}});
+    push(SDL_FINGERDOWN, 300, 0, 0);
+    poll({{K::Down, 1, {0, 0}}});
+    EXPECT_EQ(in.Pointers().size(), 2u);
+
+    // Focus lost with fingers down: they end where they were; new fingers start again at 1.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    poll({{K::Up, 1, {0, 0}}, {K::Up, 2, {640, 360}}});
+    EXPECT_TRUE(in.Pointers().empty());
+    push(SDL_FINGERUP, 200, 0.5f, 0.5f);
+    push(SDL_FINGERDOWN, 200, 0.5f, 0.5f);
+    poll({{K::Down, 1, {640, 360}}});
 }

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/tilemap.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -207,6 +211,51 @@ TEST(Render, MissingSpritesAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(mentions, 1);
 }
 
+// Each bad sheet is one log line and draws nothing; the good sheet beside it still loads.
+TEST(Render, BadSpriteSheetsAreLoggedNotLoaded) {
+    TestWorld tw;
+    std::string folder = WriteTestSheet(tw.DataDir());
+    struct Case {
+        const char* name;
+        const char* json;  // null: no .json file
+        const char* png;   // null: a copy of the good 24 x 8 image
+        const char* log;
+    } cases[] = {
+        {"outside", R"({"sprites": {"a": {"rect": [20, 0, 8, 8]}}})", nullptr, "rect outside"},
+        {"overflow", R"({"sprites": {"a": {"rect": [2147483000, 0, 2147483000, 8]}}})", nullptr,
+         "whole pixels"},
+        {"negative", R"({"sprites": {"a": {"rect": [-4, 0, 8, 8]}}})", nullptr, "whole pixels"},
+        {"zero", R"({"sprites": {"a": {"rect": [0, 0, 0, 8]}}})", nullptr, "rect outside"},
+        {"fraction", R"({"sprites": {"a": {"rect": [0, 0, 1e30, 8]}}})", nullptr, "whole pixels"},
+        {"short", R"({"sprites": {"a": {"rect": [0, 0, 8]}}})", nullptr, "[x, y, w, h]"},
+        {"pivot", R"({"sprites": {"a": {"rect": [0, 0, 8, 8], "pivot": "mid"}}})", nullptr,
+         "pivot"},
+        {"ppu", R"({"pixelsPerUnit": 0, "sprites": {}})", nullptr, "pixelsPerUnit"},
+        {"ppustr", R"({"pixelsPerUnit": "big"})", nullptr, "pixelsPerUnit"},
+        {"corrupt", "{\"sprites\": {", nullptr, "is bad"},
+        {"notobj", "[1, 2]", nullptr, "is bad"},
+        {"badpng", nullptr, "not a png at all", "not loaded"},
+        {"nopng", R"({"sprites": {}})", "", "not loaded"},
+    };
+    for (const Case& c : cases) {
+        std::string base = folder + "/" + c.name;
+        if (c.json) std::ofstream(base + ".json") << c.json;
+        if (!c.png)
+            std::filesystem::copy_file(folder + "/test.png", base + ".png");
+        else if (*c.png)
+            std::ofstream(base + ".png") << c.png;
+    }
+    Renderer::Get().SetSpriteFolder(folder);
+    auto& sprites = Renderer::Get().Sprites();
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        EXPECT_EQ(sprites.Find(std::string(c.name) + "/a"), nullptr) << c.name;
+        EXPECT_EQ(sprites.Find(c.name), nullptr) << c.name;
+        EXPECT_TRUE(tw.LogHas(c.log)) << c.name;
+    }
+    EXPECT_NE(sprites.Find("test/red"), nullptr);
+}
+
 TEST(Render, BadTileLegendIsALoadErrorNamingTheField) {
     TestWorld tw;
     EXPECT_THROW(LevelData::BuildSceneJson(tw.World(),
@@ -254,6 +303,168 @@ TEST(Camera, WorldAndScreenPointsConvertBothWays) {
     second.SetTag("MainCamera");
     auto& main = second.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), &main);
+}
+
+// World -> screen -> world is the identity for any camera that shows something; degenerate
+// ones (zero or negative size, empty viewport) give finite points and culling that agrees.
+TEST(Camera, ConversionsAreInverseAndFiniteForOddCameras) {
+    TestWorld tw;
+    auto& o = tw.World().CreateObject("Cam");
+    auto& cam = o.AddComponent<Camera>();
+    struct Case {
+        float size;
+        std::array<float, 4> viewport;
+        Vec3 at;
+        bool shows;
+    } cases[] = {
+        {5, {0, 0, 1, 1}, {0, 0, -10}, true},
+        {0.25f, {0.5f, 0.25f, 0.5f, 0.5f}, {1e4f, -3e3f, -10}, true},
+        {0, {0, 0, 1, 1}, {3, 4, -10}, true},
+        {-5, {0, 0, 1, 1}, {3, 4, -10}, true},
+        {5, {0, 0, 1, 0}, {3, 4, -10}, false},
+        {5, {0.2f, 0.2f, -1, -1}, {3, 4, -10}, false},
+    };
+    for (const Case& c : cases) {
+        cam.orthographicSize = c.size;
+        cam.viewport = c.viewport;
+        o.SetPosition(c.at);
+        std::string what = "size " + std::to_string(c.size);
+        Vec2 half = cam.HalfExtents();
+        EXPECT_GT(half.y, 0) << what;
+        EXPECT_GE(half.x, 0) << what;
+        ScreenRect r = cam.PixelRect();
+        EXPECT_GE(r.width, 0) << what;
+        EXPECT_GE(r.height, 0) << what;
+        for (Vec2 screen : {Vec2{r.x, r.y}, Vec2{r.x + r.width / 3, r.y + r.height / 4}}) {
+            Vec2 w = cam.ScreenToWorld(screen);
+            ASSERT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << what;
+            Vec2 back = cam.WorldToScreen(w);
+            ASSERT_TRUE(std::isfinite(back.x) && std::isfinite(back.y)) << what;
+            if (c.shows) {
+                EXPECT_NEAR(back.x, screen.x, 1) << what;
+                EXPECT_NEAR(back.y, screen.y, 1) << what;
+            }
+        }
+        // The view's edge in world units lands on the viewport's edge.
+        if (c.shows) {
+            Vec2 top = cam.WorldToScreen(Vec2{c.at.x, c.at.y + half.y});
+            EXPECT_NEAR(top.y, r.y + r.height, 1) << what;
+        }
+    }
+}
+
+// Odd maps draw what they can and never index outside a row or overflow a cell number.
+TEST(Render, OddTileMapsAndCamerasDrawSafely) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Map", "position": [-1, -1, 0], "components": [{"type": "Tilemap",
+        "rows": ["GGGG", "", "G?G", "\u00ffG"], "legend": {"G": "test/green"}}]}]})");
+    auto& cam = tw.Require("Cam");
+    auto& map = tw.Require("Map").RequireComponent<Tilemap>();
+    struct Case {
+        Vec3 camAt;
+        Vec2 cell;
+        int drawn;
+    } cases[] = {
+        {{0, 0, -10}, {1, 1}, 7},  // ragged rows, an empty row, unknown characters
+        {{1e12f, -1e12f, -10}, {1, 1}, 0},
+        {{0, 0, -10}, {1e-30f, 1e-30f}, 7},  // a speck, still on screen
+        {{0, 0, -10}, {1e30f, 1e30f}, 0},    // the empty bottom-left cell covers the view
+        {{0, 0, -10}, {-1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        cam.SetPosition(c.camAt);
+        map.cellSize = c.cell;
+        ASSERT_NE(Renderer::Get().RenderToSurface(), nullptr);
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.camAt.x << " cell " << c.cell.x;
+    }
+}
+
+// Texts of any size or byte content draw, or are skipped, without a crash.
+TEST(Render, OddTextsDrawSafely) {
+    TestWorld tw;
+    std::string texts;
+    struct Case {
+        const char* text;
+        int size;
+    } cases[] = {{"zero", 0},           {"negative", -12}, {"huge", 10000},
+                 {"\xff\xfe\xc3(", 20}, {"\xe2\x82", 20},  {"ok \u0416", 20}};
+    for (const Case& c : cases) {
+        Json t = {{"type", "Text"}, {"text", c.text}, {"fontSize", c.size}, {"color", {1, 1, 1}}};
+        if (!texts.empty()) texts += ",";
+        texts += R"({"name": "T", "components": [{"type": "RectTransform",
+          "sizeDelta": [200, 100]}, )" +
+                 t.dump(-1, ' ', false, Json::error_handler_t::replace) + "]}";
+    }
+    tw.LoadJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [)" +
+                texts + "]}]}");
+    // Bytes that are not UTF-8 reach the renderer as they are.
+    tw.Require("Canvas").Children()[3]->RequireComponent<Text>().text = "\xff\xfe\xc3(";
+    tw.Require("Canvas").Children()[4]->RequireComponent<Text>().text = "\xe2\x82";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(Renderer::Get().RenderToSurface(), nullptr);
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    EXPECT_GT(InkIn(s, 0, 0, 1280, 720).count, 100);  // the huge one, clamped, still shows
+}
+
+// A window on SDL's dummy video driver: letterbox bars map to the logical edges both ways,
+// fullscreen toggles, bad sizes are errors.
+TEST(Window, LetterboxMapsWindowPixelsToLogicalOnes) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        WindowOptions wo;
+        wo.height = 1000;  // taller than 16:9: bars of 140 pixels above and below
+        Window w(wo, 1280, 720);
+        struct Case {
+            Vec2 window, logical;
+        } cases[] = {{{640, 140}, {640, 0}}, {{0, 860}, {0, 720}}, {{1280, 500}, {1280, 360}}};
+        for (const Case& c : cases) {
+            Vec2 got = w.WindowToLogical(c.window);
+            EXPECT_NEAR(got.x, c.logical.x, 0.5f) << c.window.x << "," << c.window.y;
+            EXPECT_NEAR(got.y, c.logical.y, 0.5f) << c.window.x << "," << c.window.y;
+        }
+        w.SetSize(0, -3);  // ignored
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.Sdl(), &ww, &wh);
+        EXPECT_EQ(ww, 1280);
+        EXPECT_EQ(wh, 1000);
+        // Full screen on the dummy's 1024 x 768 desktop: scale 0.8, bars of 96 pixels.
+        w.SetFullscreen(true);
+        EXPECT_TRUE(w.Fullscreen());
+        SDL_GetWindowSize(w.Sdl(), &ww, &wh);
+        if (ww == 1024 && wh == 768) {
+            Vec2 corner = w.WindowToLogical({512, 96});
+            EXPECT_NEAR(corner.x, 640, 0.5f);
+            EXPECT_NEAR(corner.y, 0, 0.5f);
+        }
+        w.SetFullscreen(false);
+        EXPECT_FALSE(w.Fullscreen());
+        WindowOptions bad;
+        bad.width = 0;
+        EXPECT_THROW(Window(bad, 1280, 720), Error);
+    }
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+// Window mode with no usable display fails with a clear message and exit code, not a crash.
+TEST(Window, GameWithoutADisplayExitsWithAMessage) {
+    std::string out = (std::filesystem::temp_directory_path() / "vesper-nodisplay.txt").string();
+    std::string cmd = std::string("SDL_VIDEODRIVER=nosuchdriver ") + VESPER_GAME_BINARY +
+                      " --frames 1 > " + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Cannot start: cannot start video"), std::string::npos) << text;
 }
 
 TEST(Tilemap, IsAGridWithTheBottomRowFirst) {

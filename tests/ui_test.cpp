@@ -199,6 +199,20 @@ TEST_F(UiFixture, PointersGoToTheTopmostCatcherAndStayWithIt) {
     EXPECT_EQ(pt.seen, (std::vector<std::string>{"down2@300,300", "drag2@310,300", "up2@310,300",
                                                  "click2@310,300"}));
     EXPECT_EQ(UI::Get().ActivePointers(), 0u);
+
+    // An id pressed again before its up (the up was lost) ends where it was, without a click;
+    // a stray drag or up of an id that is not down reaches nobody.
+    pt.seen.clear();
+    Pointer(PointerEvent::Kind::Down, 3, 300, 720 - 300);
+    Pointer(PointerEvent::Kind::Drag, 3, 320, 720 - 300);
+    Pointer(PointerEvent::Kind::Down, 3, 330, 720 - 330);
+    Pointer(PointerEvent::Kind::Up, 3, 330, 720 - 330);
+    Pointer(PointerEvent::Kind::Drag, 4, 300, 720 - 300);
+    Pointer(PointerEvent::Kind::Up, 4, 300, 720 - 300);
+    EXPECT_EQ(pt.seen,
+              (std::vector<std::string>{"down3@300,300", "drag3@320,300", "up3@320,300",
+                                        "down3@330,330", "up3@330,330", "click3@330,330"}));
+    EXPECT_EQ(UI::Get().ActivePointers(), 0u);
 }
 
 TEST_F(UiFixture, ButtonClickBoundInDataCallsTheOperation) {

@@ -27,9 +27,19 @@ Camera* Camera::Main() {
     return first;
 }
 
+namespace {
+// The view's half height; a zero, negative or NaN size is the smallest positive one, so every
+// conversion below agrees and stays finite.
+float ViewSize(float orthographicSize) {
+    return orthographicSize > 1e-3f ? orthographicSize : 1e-3f;
+}
+}  // namespace
+
 ScreenRect Camera::PixelRect() const {
     Vec2 s = LogicalScreenSize();
-    return {viewport[0] * s.x, viewport[1] * s.y, viewport[2] * s.x, viewport[3] * s.y};
+    // Negative (or NaN) sizes are an empty viewport.
+    float w = viewport[2] > 0 ? viewport[2] : 0, h = viewport[3] > 0 ? viewport[3] : 0;
+    return {viewport[0] * s.x, viewport[1] * s.y, w * s.x, h * s.y};
 }
 
 float Camera::Aspect() const {
@@ -38,12 +48,12 @@ float Camera::Aspect() const {
 }
 
 float Camera::PixelsPerUnit() const {
-    float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
-    return PixelRect().height / (2 * size);
+    return PixelRect().height / (2 * ViewSize(orthographicSize));
 }
 
 Vec2 Camera::HalfExtents() const {
-    return {orthographicSize * Aspect(), orthographicSize};
+    float size = ViewSize(orthographicSize);
+    return {size * Aspect(), size};
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) const {
@@ -58,6 +68,8 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     ScreenRect r = PixelRect();
     Vec3 cam = Object().Position();
     float ppu = PixelsPerUnit();
+    // An empty viewport shows nothing but its centre: the camera's own position.
+    if (!(ppu > 0)) return {cam.x, cam.y, cam.z + screen.z};
     return {cam.x + (screen.x - r.x - r.width / 2) / ppu,
             cam.y + (screen.y - r.y - r.height / 2) / ppu, cam.z + screen.z};
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/camera.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
 
@@ -176,7 +177,8 @@ void Input::SetMap(const Json& map, const std::string& source) {
         return v;
     };
     auto number = [&](const std::string& where, const Json& j, float lo, float hi) {
-        if (!j.is_number() || j.get<float>() < lo || j.get<float>() > hi)
+        // Compared as double: a huge number must not be squeezed into a float first.
+        if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi))
             fail(where, "expected a number in [" + std::to_string(lo) + ", " + std::to_string(hi) +
                             "], got " + j.dump());
         return j.get<float>();
@@ -338,20 +340,12 @@ void Input::PollSdl(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Finger positions are normalised to the window; bring them to logical pixels.
-                SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID);
-                if (!win) win = SDL_GetMouseFocus();
-                float x = e.tfinger.x, y = e.tfinger.y;
-                if (win) {
-                    int w = 0, h = 0;
-                    SDL_GetWindowSize(win, &w, &h);
-                    x *= static_cast<float>(w);
-                    y *= static_cast<float>(h);
-                    if (SDL_Renderer* r = SDL_GetRenderer(win)) {
-                        SDL_RenderWindowToLogical(r, static_cast<int>(x), static_cast<int>(y), &x,
-                                                  &y);
-                    }
-                }
+                // SDL's renderer has already mapped finger positions to 0..1 over the
+                // letterboxed logical area (clamped at its edges, so a finger lifted outside
+                // still ends on the border); scaling by the window again would count the bars
+                // twice.
+                Vec2 logical = LogicalScreenSize();
+                float x = e.tfinger.x * logical.x, y = e.tfinger.y * logical.y;
                 long long finger = static_cast<long long>(e.tfinger.fingerId);
                 auto it = fingerIds_.find(finger);
                 if (e.type == SDL_FINGERDOWN) {
@@ -373,6 +367,18 @@ void Input::PollSdl(World& world) {
                 }
                 break;
             }
+            case SDL_WINDOWEVENT:
+                // Switched away (another app, a system dialog): ups that happen there never
+                // arrive, so every held pointer and mouse button ends here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    const std::map<int, Vec2> held = pointers_;
+                    for (auto& [id, at] : held)
+                        AddPointer({PointerEvent::Kind::Up, id, at});
+                    fingerIds_.clear();
+                    for (auto& m : mouse_)
+                        m.Set(false);
+                }
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 OpenController(e.cdevice.which);
                 break;
@@ -430,6 +436,9 @@ void Input::ClosePad(int instanceId) {
 }
 
 void Input::AddPointer(PointerEvent e) {
+    // Drags and ups only follow a pointer that is down: a stray one (a script's, a mouse button
+    // pressed outside the window) would otherwise leave a pointer held for ever.
+    if (e.kind != PointerEvent::Kind::Down && !pointers_.count(e.id)) return;
     pointerEvents_.push_back(e);
     if (e.kind == PointerEvent::Kind::Up)
         pointers_.erase(e.id);

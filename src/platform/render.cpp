@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,7 @@ struct Renderer::Target {
         int w = 0, h = 0;
     };
     std::unordered_map<std::string, TextTexture> texts;
+    std::string textKey;
 
     ~Target() {
         ClearTexts();
@@ -265,23 +267,29 @@ void Renderer::DrawFrame(World& world, Target& t) {
                 Vec2 half = cam->HalfExtents();
                 Vec3 cp = cam->Object().Position();
                 int w = m->Width(), h = m->Height();
-                int x0 =
-                    std::max(0, static_cast<int>(std::floor((cp.x - half.x - origin.x) / cell.x)));
-                int x1 = std::min(
-                    w - 1, static_cast<int>(std::floor((cp.x + half.x - origin.x) / cell.x)));
-                int y0 =
-                    std::max(0, static_cast<int>(std::floor((cp.y - half.y - origin.y) / cell.y)));
-                int y1 = std::min(
-                    h - 1, static_cast<int>(std::floor((cp.y + half.y - origin.y) / cell.y)));
-                std::unordered_map<char, const Sprite*> bySymbol;
+                // The visible cells, clamped to the map in double before any cast: a far camera
+                // or a tiny cell must not overflow the int conversion.
+                auto cellIndex = [](double v, int count) {
+                    if (!(v >= 0)) return -1;  // also NaN
+                    return v >= count ? count : static_cast<int>(v);
+                };
+                int x0 = std::max(0, cellIndex(std::floor((cp.x - half.x - origin.x) / cell.x), w));
+                int x1 =
+                    std::min(w - 1, cellIndex(std::floor((cp.x + half.x - origin.x) / cell.x), w));
+                int y0 = std::max(0, cellIndex(std::floor((cp.y - half.y - origin.y) / cell.y), h));
+                int y1 =
+                    std::min(h - 1, cellIndex(std::floor((cp.y + half.y - origin.y) / cell.y), h));
+                if (x0 > x1 || y0 > y1) continue;
+                std::array<const Sprite*, 256> bySymbol{};  // no map built per frame
                 for (auto& [c, name] : m->legend.sprites)
-                    bySymbol[c] = sprites_.Find(name);
+                    bySymbol[static_cast<unsigned char>(c)] = sprites_.Find(name);
                 for (int y = y0; y <= y1; ++y) {
                     const std::string& row = m->rows[static_cast<size_t>(h - 1 - y)];
                     for (int x = x0; x <= x1 && x < static_cast<int>(row.size()); ++x) {
-                        auto it = bySymbol.find(row[static_cast<size_t>(x)]);
-                        if (it == bySymbol.end() || !it->second) continue;
-                        const Sprite& sp = *it->second;
+                        const Sprite* found =
+                            bySymbol[static_cast<unsigned char>(row[static_cast<size_t>(x)])];
+                        if (!found) continue;
+                        const Sprite& sp = *found;
                         SDL_Texture* tex = t.SheetTexture(sp.sheet);
                         if (!tex) continue;
                         // Edges rounded from world corners, so neighbours share them: no seams.
@@ -337,12 +345,17 @@ void Renderer::DrawFrame(World& world, Target& t) {
                 }
             }
             if (auto* tx = o.GetComponent<Text>(); tx && tx->Enabled() && !tx->text.empty()) {
-                int px = static_cast<int>(std::lround(tx->fontSize * scale));
+                // Pixel size bounded: each size is a font kept open, and a huge one renders
+                // gigantic surfaces.
+                float wantPx = static_cast<float>(tx->fontSize) * scale;
+                int px = wantPx >= 1 ? static_cast<int>(std::lround(std::min(wantPx, 1000.f))) : 0;
                 TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
                 int wrap = std::max(0, dst.w);
                 int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
-                std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" +
-                                  std::to_string(ha) + "|" + tx->text;
+                std::string& key = t.textKey;  // reused: no new string per text per frame
+                key.clear();
+                key.append(std::to_string(px)).append("|").append(std::to_string(wrap));
+                key.append("|").append(std::to_string(ha)).append("|").append(tx->text);
                 auto it = t.texts.find(key);
                 if (font && it == t.texts.end()) {
                     TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
@@ -359,6 +372,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
                         SDL_FreeSurface(s);
                         if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
                     }
+                    if (!tt.texture)
+                        Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
                     it = t.texts.emplace(key, tt).first;
                 }
                 if (font && it->second.texture) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/level_data.h"
@@ -42,8 +43,14 @@ std::unique_ptr<SpriteSheet> LoadSheet(const std::string& folder, const std::str
     if (std::filesystem::exists(jsonPath)) {
         try {
             Json j = LevelData::ReadJsonFile(jsonPath);
-            sheet->pixelsPerUnit = j.value("pixelsPerUnit", 32.f);
-            if (!(sheet->pixelsPerUnit > 0)) throw Error("pixelsPerUnit must be above 0");
+            if (!j.is_object()) throw Error("expected an object");
+            double ppu = 32;
+            if (j.contains("pixelsPerUnit")) {
+                if (!j["pixelsPerUnit"].is_number()) throw Error("pixelsPerUnit must be a number");
+                ppu = j["pixelsPerUnit"].get<double>();
+            }
+            if (!(ppu > 1e-3 && ppu < 1e6)) throw Error("pixelsPerUnit must be above 0");
+            sheet->pixelsPerUnit = static_cast<float>(ppu);
             if (j.contains("sprites")) {
                 for (auto& [key, s] : j.at("sprites").items()) {
                     Sprite sp;
@@ -52,13 +59,24 @@ std::unique_ptr<SpriteSheet> LoadSheet(const std::string& folder, const std::str
                     auto& r = s.at("rect");
                     if (!r.is_array() || r.size() != 4)
                         throw Error("sprite '" + key + "': rect must be [x, y, w, h]");
+                    // Whole numbers only, checked before any conversion or sum can overflow.
+                    for (auto& v : r)
+                        if (!v.is_number_integer() || v.get<long long>() < 0 ||
+                            v.get<long long>() > 1 << 20)
+                            throw Error("sprite '" + key + "': rect must be whole pixels, got " +
+                                        r.dump());
                     sp.rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-                    if (sp.rect.x < 0 || sp.rect.y < 0 || sp.rect.w <= 0 || sp.rect.h <= 0 ||
-                        sp.rect.x + sp.rect.w > rgba->w || sp.rect.y + sp.rect.h > rgba->h)
+                    if (sp.rect.w <= 0 || sp.rect.h <= 0 || sp.rect.x + sp.rect.w > rgba->w ||
+                        sp.rect.y + sp.rect.h > rgba->h)
                         throw Error("sprite '" + key + "': rect outside the image");
                     if (s.contains("pivot")) {
                         auto& p = s.at("pivot");
-                        sp.pivot = {p.at(0).get<float>(), p.at(1).get<float>()};
+                        if (!p.is_array() || p.size() != 2 || !p[0].is_number() ||
+                            !p[1].is_number() || std::abs(p[0].get<double>()) > 1e6 ||
+                            std::abs(p[1].get<double>()) > 1e6)
+                            throw Error("sprite '" + key + "': pivot must be [x, y], got " +
+                                        p.dump());
+                        sp.pivot = {p[0].get<float>(), p[1].get<float>()};
                     }
                     sp.pixelsPerUnit = sheet->pixelsPerUnit;
                     sheet->sprites.emplace(key, sp);

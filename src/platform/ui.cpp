@@ -329,10 +329,14 @@ void UI::HandlePointer(const PointerEvent& e) {
     auto held = pointers_.find(e.id);
     switch (e.kind) {
         case PointerEvent::Kind::Down: {
-            if (held != pointers_.end()) {  // its Up was lost: end it first
-                PointerEvent up = e;
-                up.kind = PointerEvent::Kind::Up;
-                HandlePointer(up);
+            if (held != pointers_.end()) {
+                // Its Up was lost: end it where it last was, with no click (a press landing
+                // on the same control must not click it).
+                Held hd = held->second;
+                pointers_.erase(held);
+                PointerData d{e.id, hd.last, {}, hd.press};
+                Deliver(hd.handler.TryGet(), "OnPointerUp",
+                        [&](PointerHandler& ph) { ph.OnPointerUp(d); });
             }
             Component* h = HandlerFor(HitTest(p));
             pointers_[e.id] = Held{Handle<Component>(h), p, p};

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/error.h"
 
 namespace engine {
 
 Window::Window(const WindowOptions& options, int logicalWidth, int logicalHeight) {
+    if (options.width <= 0 || options.height <= 0 || logicalWidth <= 0 || logicalHeight <= 0)
+        throw Error("the window and its logical size must be positive, got " +
+                    std::to_string(options.width) + " x " + std::to_string(options.height));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Error(std::string("cannot start video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -47,20 +53,17 @@ bool Window::Fullscreen() const {
 }
 
 void Window::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(window_, width, height);
 }
 
 Vec2 Window::WindowToLogical(Vec2 windowPixels) const {
-    // Window coordinates may differ from output pixels on high-DPI screens.
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    float dpiX = ww > 0 ? float(ow) / ww : 1.f, dpiY = wh > 0 ? float(oh) / wh : 1.f;
-    SDL_Rect vp;
-    float sx = 1, sy = 1;
-    SDL_RenderGetViewport(renderer_, &vp);
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    return {(windowPixels.x * dpiX) / sx - vp.x, (windowPixels.y * dpiY) / sy - vp.y};
+    // SDL's own mapping: high-DPI scale and the letterbox offset in floats (the integer
+    // viewport SDL_RenderGetViewport gives is a pixel off at non-integer scales).
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(windowPixels.x)),
+                              static_cast<int>(std::lround(windowPixels.y)), &x, &y);
+    return {x, y};
 }
 
 }  // namespace engine
