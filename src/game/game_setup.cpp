@@ -1,12 +1,13 @@
 #include "game/game_setup.h"
 
-#include "bosses/boss_mode.h"
+#include "bosses/boss_components.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
 #include "hero/hero_components.h"
 #include "menus/canvas_joystick_control.h"
 #include "menus/main_menu.h"
 #include "menus/quick_menu.h"
+#include "menus/service_stubs.h"
 #include "platform/statics.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
@@ -18,6 +19,8 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
+    RegisterBossComponents(registry);
+    RegisterServiceStubComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -25,13 +28,14 @@ void RegisterGameStatics() {
     StaticResets::Register("EventSavingSystem", EventSavingSystem::ResetStatics);
     StaticResets::Register("Options", Options::ResetStatics);
     StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
-    StaticResets::Register("BossMode", BossMode::ResetStatics);
     StaticResets::Register("Dialog", Dialog::ResetStatics);
     StaticResets::Register("comment1", comment1::ResetStatics);
     StaticResets::Register("CanvasJoystickControl", CanvasJoystickControl::ResetStatics);
     StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
     StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
+    RegisterBossStatics();
+    RegisterServiceStubStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
