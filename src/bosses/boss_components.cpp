@@ -1,5 +1,6 @@
 #include "bosses/boss_components.h"
 
+#include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
 #include "bosses/pillar.h"
 #include "platform/animation.h"
@@ -26,6 +27,10 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         .Op("GoMenu", &BossMode::GoMenu)
         .Op("StartTimer", &BossMode::StartTimer)
         .Op("IncAttacks", &BossMode::IncAttacks);
+    {
+        auto b = reg.Add<BaseBossClass>();
+        AddBaseBossFields(b);
+    }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
 }
 
