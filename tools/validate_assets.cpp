@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "bosses/boss_checks.h"
 #include "game/game_setup.h"
 #include "platform/animation.h"
 #include "platform/level_data.h"
@@ -56,11 +57,21 @@ int main(int argc, char** argv) {
         }
     }
     if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
+    // Music tracks of the sound bank, for the music indices a fight requests.
+    int musicTracks = 0;
+    try {
+        musicTracks = static_cast<int>(
+            engine::LevelData::ReadJsonFile(root + "/audio/bank.json").at("music").size());
+    } catch (const std::exception& e) {
+        report(std::string("audio/bank.json: ") + e.what());
+    }
     for (auto& [index, name] : levels.Scenes()) {
         try {
             auto file = levels.SceneFile(index);
             engine::LevelData::CheckSceneJson(world, engine::LevelData::ReadJsonFile(*file),
                                               "scenes/" + name);
+            for (const std::string& problem : CheckBossData(world, musicTracks))
+                report("scene " + std::to_string(index) + ": " + problem);
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());

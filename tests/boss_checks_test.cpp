@@ -1,0 +1,71 @@
+// The validator's checks of what level data must give a framework boss and a rush controller.
+#include <gtest/gtest.h>
+
+#include "boss_test_boss.h"
+#include "bosses/boss_checks.h"
+
+using boss_test::ArenaJson;
+using boss_test::ArenaOptions;
+
+namespace {
+
+// Problems of an arena built only for checking (no entry point runs).
+std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rushSpells = "") {
+    testing_support::TestWorld tw;
+    boss_test::RegisterTestBoss(tw.Registry());
+    boss_test::AddControllers();
+    std::string scene = hero_test::HeroScene(ArenaJson(o));
+    if (!rushSpells.empty()) {
+        auto at = scene.find(R"("spells": [1, 2, 0, 4])");
+        scene.replace(at, std::string(R"("spells": [1, 2, 0, 4])").size(),
+                      R"("spells": )" + rushSpells);
+    }
+    engine::LevelData::CheckSceneJson(tw.World(), engine::Json::parse(scene), "arena");
+    return CheckBossData(tw.World(), 20);
+}
+
+}  // namespace
+
+TEST(BossChecks, WhatLevelDataMustGiveABoss) {
+    struct Case {
+        const char* what;
+        bool rush;
+        std::string extra;
+        std::string spells;
+        std::string problem;  // fragment; empty: no problem
+    };
+    const std::vector<Case> cases = {
+        {"a good story arena", false, "", "", ""},
+        {"a good rush arena", true, "", "", ""},
+        {"no heart", false, R"(, "MonsterLife": null)", "", "MonsterLife (the heart) is required"},
+        {"no health bar", false, R"(, "Slider": null)", "", "Slider"},
+        {"a story boss never made ready", false, R"(, "Active": false)", "",
+         "starts only with Active set"},
+        {"boss track 0", false, R"(, "BossMusic": 0)", "", "BossMusic 0 is no track"},
+        {"boss track past the bank", false, R"(, "BossMusic": 21)", "", "BossMusic 21"},
+        {"end music past the bank", false, R"(, "MusicAfterEnd": 20)", "", "MusicAfterEnd 20"},
+        {"death event out of range", false, R"(, "DeathId": 50)", "", "DeathId 50"},
+        {"spare event negative", false, R"(, "SpareId": -1)", "", "SpareId -1"},
+        {"a missing wall", false, R"(, "TileMapSolid": ["ArenaWalls", null])", "",
+         "TileMapSolid has a missing element"},
+        {"a missing arena object", false, R"(, "ActivateObj": [null])", "", "ActivateObj"},
+        {"rush without its start zone", true, R"(, "BossModeActivator": null)", "",
+         "BossModeActivator"},
+        {"rush without its controller", true, R"(, "BossModeObj": null)", "", "BossModeObj"},
+        {"rush with the default empty loadout", true, "", "[0, 0, 0, 0]", "cannot be won"},
+        {"rush loadout with no spell code", true, "", "[1, 9, 0, 0]", "spells holds 9"},
+    };
+    for (const Case& c : cases) {
+        ArenaOptions o;
+        o.rush = c.rush;
+        o.bossExtra = c.extra;
+        std::vector<std::string> problems = Problems(o, c.spells);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << testing::PrintToString(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.what << ": " << problems[0];
+        EXPECT_NE(problems[0].find(" on '"), std::string::npos) << problems[0];  // names it
+    }
+}
