@@ -438,3 +438,19 @@ TEST(BossFight, RushWinScoresTheRun) {
     EXPECT_TRUE(a.Gate().ActiveSelf());
     EXPECT_EQ(Character1::AlertCount(), 1);
 }
+
+TEST(BossFight, AnEventNumberOutOfRangeIsLoggedNotWritten) {
+    ArenaOptions o;
+    o.lifes = 0;
+    o.active = false;
+    o.bossExtra = R"(, "Defeated": true, "DeathId": 99)";
+    Arena a(o);
+    a.MoveHero({0.5f, 2});
+    a.Heart().SetActive(true);
+    a.Life().Damaged = true;
+    a.tw.Step(FramesFor(1) + 2);
+    EXPECT_FALSE(a.Boss().Alive);
+    EXPECT_TRUE(a.tw.LogHas("progress event"));
+    EXPECT_FALSE(AnyEvent());
+    a.tw.Step(5);  // the frame loop goes on
+}
