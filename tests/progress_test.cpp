@@ -59,15 +59,17 @@ TEST_F(Progress, NewGameClearsOnlyThePartsFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE("part " + std::to_string(c.part));
         MakeProgress();
-        SetAllFlags(true);
+        // Mixed flags: cleared in place, the others keep their own values, true or false.
+        auto before = [](int i) { return i % 3 != 0; };
+        for (int i = 0; i < P::kEvents; ++i)
+            P::UsedEvents[i] = before(i);
         P::LastSaveX = 3;
         P::LastSaveY = 4;
-        auto* flags = &P::UsedEvents;
         P::NewGame(c.part);
+        ASSERT_EQ(P::UsedEvents.size(), 50u);
         for (int i = 0; i < P::kEvents; ++i)
-            EXPECT_EQ(P::UsedEvents[i], !(i >= c.first && i <= c.last)) << "flag " << i;
-        EXPECT_EQ(&P::UsedEvents, flags);
-        EXPECT_EQ(P::UsedEvents.size(), 50u);
+            EXPECT_EQ(P::UsedEvents[i], i >= c.first && i <= c.last ? false : before(i))
+                << "flag " << i;
         // Everything else is reset whatever the part.
         EXPECT_EQ(P::RealHp, 5);
         EXPECT_EQ(Character1::HP, 5);
