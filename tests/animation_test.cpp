@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "frame_clock.h"
 #include "platform/animation.h"
 #include "platform/sprite_target.h"
 
@@ -329,14 +330,6 @@ TEST(Animation, ExampleControllerLoads) {
     EXPECT_FALSE(s.shown.empty());
 }
 
-namespace {
-struct Clock : Component {
-    ENGINE_COMPONENT(Clock)
-    std::vector<long long> frames;
-    void Tick() { frames.push_back(GetWorld().Time().frameCount); }
-};
-}  // namespace
-
 TEST(Animation, ClipEventsLandInTheFrameThatReachesThem) {
     struct Case {
         const char* name;
@@ -351,16 +344,16 @@ TEST(Animation, ClipEventsLandInTheFrameThatReachesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld tw;
-        tw.Registry().Add<Clock>().Op("Tick", &Clock::Tick);
+        testing_support::FrameClock::Register(tw.Registry());
         Animations::Get().AddController("ticks",
                                         Json::parse(std::string(R"({"clips": {"c": {"frames": [
                 {"sprite": "s/a", "time": 0}], "length": 0.6, "loop": )") +
                                                     (c.loop ? "true" : "false") + R"(, "events": [
-                {"time": 0.1, "component": "Clock", "call": "Tick"},
-                {"time": 0.5, "component": "Clock", "call": "Tick"}]}},
+                {"time": 0.1, "component": "FrameClock", "call": "Tick"},
+                {"time": 0.5, "component": "FrameClock", "call": "Tick"}]}},
               "states": {"S": {"clip": "c"}}})"));
         auto& o = tw.World().CreateObject("clock");
-        auto& clock = o.AddComponent<Clock>();
+        auto& clock = o.AddComponent<testing_support::FrameClock>();
         o.AddComponent<Animator>().SetController("ticks");
         tw.Step(70);
         EXPECT_EQ(clock.frames, c.frames);

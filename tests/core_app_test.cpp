@@ -26,6 +26,10 @@ TEST(RunOptionsTest, ParsesOptionsAndRejectsBadOnes) {
         {{"--scene", "-1"}, false, "--scene needs a scene index"},
         {{"--seed", "1x"}, false, "--seed needs a whole number"},
         {{"--fly"}, false, "unknown option '--fly'"},
+        // An option where the value should be is no value.
+        {{"--data-dir", "--help"}, false, "--data-dir needs a value"},
+        {{"--input", "--headless"}, false, "--input needs a value"},
+        {{"--screenshot", "--frames", "3"}, false, "--screenshot needs a value"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"vesper"};
@@ -57,12 +61,49 @@ TEST(GameExecutableTest, ExitStatusForHeadlessRunHelpAndBadOptions) {
         {"--help", 0},
         {"--headless --bogus", 2},
         {"--headless --frames 5 --scene 119 --data-dir " + dir, 1},  // not in the scene list
+        {"--headless --data-dir --help", 2},
+        // A screenshot that cannot be written, a script that cannot be read.
+        {"--headless --frames 2 --data-dir " + dir + " --screenshot " + dir + "/no/such/x.png", 1},
+        {"--headless --frames 2 --data-dir " + dir + " --input " + dir, 2},
+        {"--headless --frames 2 --data-dir " + dir + " --input " + dir + "/missing.txt", 2},
     };
     for (const Case& c : cases) {
         int rc = std::system((bin + " " + c.args + " > /dev/null 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(rc));
         EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.args;
     }
+}
+
+TEST(GameExecutableTest, ScreenshotIsWrittenAndNoOptionBecomesAFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "vesper-cli";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string bin = VESPER_GAME_BINARY;
+    const std::string shot = (dir / "x.png").string();
+    int rc = std::system(("cd '" + dir.string() + "' && " + bin + " --headless --frames 2" +
+                          " --data-dir '" + dir.string() + "' --screenshot '" + shot +
+                          "' > /dev/null 2>&1")
+                             .c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    EXPECT_GT(fs::file_size(shot), 0u);
+    // The asset maker's help is its usage, not a folder named "--help".
+    const std::string maker = (fs::path(bin).parent_path() / "make_assets").string();
+    const std::string out = (dir / "usage.txt").string();
+    rc = std::system(
+        ("cd '" + dir.string() + "' && " + maker + " --help > '" + out + "' 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream in(out);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first.find("usage:"), std::string::npos) << first;
+    rc = std::system(("cd '" + dir.string() + "' && " + maker + " -x > /dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    EXPECT_FALSE(fs::exists(dir / "--help"));
+    EXPECT_FALSE(fs::exists(dir / "-x"));
+    fs::remove_all(dir);
 }
 
 namespace {

@@ -219,6 +219,12 @@ TEST_F(ObjectFixture, BadLevelDataNamesFileObjectAndField) {
          "bad.json, object 'Hero/Arm', field 'positon': unknown object key"},
         {R"({"objects": [{"name": "Hero", "template": "NoSuchTemplate"}]})",
          "bad.json, object 'Hero', field 'template': no template named 'NoSuchTemplate'"},
+        {R"({"objects": [{"name": 42, "components": [{"type": "Probe"}]}]})",
+         "bad.json, object '42', field 'name': expected a string"},
+        {R"({"objects": [{"name": "Hero", "children": [{"name": ["Arm"]}]}]})",
+         "bad.json, object 'Hero/[\"Arm\"]', field 'name': expected a string"},
+        {R"({"objects": [{"name": null, "template": "NoSuchTemplate"}]})",
+         "bad.json, object 'null', field 'template': no template named"},
     };
     for (const Case& c : cases) {
         try {
@@ -232,6 +238,15 @@ TEST_F(ObjectFixture, BadLevelDataNamesFileObjectAndField) {
         EXPECT_EQ(tw.World().Find("Hero"), nullptr) << "nothing of a bad file is built";
         // Also not the half-built object: a later file must not resolve a path into it.
         EXPECT_EQ(tw.World().AllObjects().size(), objectsBefore) << c.expected;
+    }
+    // Templates go through the same loader.
+    try {
+        LevelData::BuildTemplateJson(tw.World(), Json::parse(R"({"name": 7})"), "templates/T.json");
+        ADD_FAILURE() << "no error for a template named 7";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/T.json, object '7', field 'name'"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

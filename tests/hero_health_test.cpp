@@ -2,6 +2,8 @@
 // creation and death.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bosses/boss_mode.h"
 #include "hero_scene.h"
 #include "menus/quick_menu.h"
@@ -78,7 +80,10 @@ TEST(HeroHealth, KnockBackOncePerWindow) {
     // A request during the push does nothing.
     c1.DragStart({1, 0});
     w.tw.Step();
-    EXPECT_GT(w.Body().Velocity().x, 0);  // pushed away from the attacker
+    // Pushed away from the attacker: 50 for one step, dv = 50 * 0.02 / mass.
+    const float kick = 50 * static_cast<float>(w.tw.Time().fixedDeltaTime) / w.Body().Mass();
+    EXPECT_NEAR(w.Body().Velocity().x, kick, 1e-4);
+    EXPECT_NEAR(w.Body().Velocity().y, 0, 1e-6);
     w.tw.Step();
     EXPECT_TRUE(Character1::CanWalk);
     EXPECT_EQ(w.Body().LinearDrag(), 0);  // the body's own drag again
@@ -185,6 +190,12 @@ TEST(HeroSpawn, PlacementOrder) {
         {"return position, save needs both coordinates", {3, 4}, {10, 0}, {3, 4}, true},
         {"return x of 0 is none", {0, 7}, {0, 0}, {1, 1}, false},
         {"pending save wins and is used once", {3, 4}, {-2, 5}, {-2, 5}, false},
+        // Damaged or absurd numbers from a save file are none.
+        {"non-finite return position", {NAN, NAN}, {0, 0}, {1, 1}, false},
+        {"infinite return y", {3, INFINITY}, {0, 0}, {1, 1}, false},
+        {"absurd return position", {2e6f, 4}, {0, 0}, {1, 1}, false},
+        {"non-finite save falls back to the return", {3, 4}, {NAN, 5}, {3, 4}, false},
+        {"absurd save", {0, 0}, {-5, -1.5e6f}, {1, 1}, false},
     };
     for (const Case& c : cases) {
         testing_support::TestWorld tw;
@@ -217,4 +228,52 @@ TEST(HeroDeath, DiesOnceFadesAndShowsTheText) {
     auto& image = w.tw.Require("DeathImage").RequireComponent<engine::Image>();
     EXPECT_GT(image.color.a, 0.95f);
     EXPECT_LT(image.color.a, 1.0f);
+}
+
+TEST(HeroHealth, BodyStopsWhenDeathOrAFreezeLeavesNoWalk) {
+    struct Case {
+        const char* what;
+        bool die;     // else frozen by a dialogue or an exit and pushed
+        float moved;  // at most, over two seconds after the event
+    };
+    const Case cases[] = {
+        // Walking at 6 to the right: at most one physics step's walk after the killing hit.
+        {"dies while walking", true, 6 * 0.02f + 1e-3f},
+        // A push of 1 per second for the hold and a frame or two.
+        {"pushed while frozen", false, 0.05f},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w;
+        auto& c1 = w.hero->RequireComponent<Character1>();
+        w.MoveStick().input = c.die ? Vec2{1, 0} : Vec2{};
+        w.tw.Step(10);
+        if (c.die) {
+            ASSERT_GT(w.Body().Velocity().x, 5) << c.what;
+            Character1::MinusHp(Character1::HP);
+        } else {
+            moveScript::moveyes = false;
+            Character1::MinusHp(1);
+            c1.DragStart(w.Pos() - Vec2{1, 0});
+        }
+        const Vec2 at = w.Pos();
+        w.tw.Step(120);
+        EXPECT_LT(engine::Distance(w.Pos(), at), c.moved) << c.what;
+        EXPECT_EQ(w.Body().Velocity(), (Vec2{0, 0})) << c.what;
+    }
+}
+
+TEST(HeroHealth, FlashFailingAtOnceStillClosesTheWindow) {
+    // Bad level data: the hit-box has no sprite.
+    HeroWorld w;
+    auto& box = LifePoint(w);
+    w.tw.World().RemoveComponent(box.RequireComponent<engine::SpriteRenderer>());
+    w.tw.Step();
+    Character1::MinusHp(1);
+    w.tw.Step();
+    EXPECT_TRUE(w.tw.LogHas("hit flash"));
+    EXPECT_FALSE(Character1::HitTime);
+    Character1::MinusHp(2);
+    EXPECT_EQ(Character1::HP, 7);  // the next hit counts
+    w.tw.Step();
+    EXPECT_FALSE(Character1::HitTime);
 }

@@ -305,8 +305,13 @@ TEST(HeroProjectiles, FireBlastsWaitAndFlyAlongTheFacingOnRelease) {
         EXPECT_EQ(b->RequireComponent<playerBullet1>().Vector, (Vec2{-1, 0}));
     }
     w.tw.Step(5);
-    for (auto* b : blasts)
-        EXPECT_LT(b->RequireComponent<engine::Rigidbody2D>().Velocity().x, -1);
+    // One impulse of 4 on a body of mass 1, no drag.
+    for (auto* b : blasts) {
+        auto& body = b->RequireComponent<engine::Rigidbody2D>();
+        EXPECT_FLOAT_EQ(body.Mass(), 1);
+        EXPECT_NEAR(body.Velocity().x, -4, 1e-4);
+        EXPECT_NEAR(body.Velocity().y, 0, 1e-4);
+    }
 }
 
 TEST(HeroProjectiles, SwordKeepsTheAimOfItsCreation) {
@@ -321,7 +326,11 @@ TEST(HeroProjectiles, SwordKeepsTheAimOfItsCreation) {
     Release(w);
     w.AimStick().input = {0, 1};
     w.tw.Step(32);
-    EXPECT_LT(swords[0]->RequireComponent<engine::Rigidbody2D>().Velocity().x, -1);
+    // One impulse of 6 on a body of mass 1, along the aim of its creation.
+    auto& body = swords[0]->RequireComponent<engine::Rigidbody2D>();
+    EXPECT_FLOAT_EQ(body.Mass(), 1);
+    EXPECT_NEAR(body.Velocity().x, -6, 1e-4);
+    EXPECT_NEAR(body.Velocity().y, 0, 1e-4);
     EXPECT_FLOAT_EQ(swords[0]->Rotation(), 90);
 }
 

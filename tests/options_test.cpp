@@ -54,10 +54,29 @@ TEST_F(Settings, FirstLaunchStoresTheLanguageOfThisRun) {
     EXPECT_EQ(Options::Language, 1);
 }
 
+// Taken before main, before any test or reset ran: the class-start values themselves.
+const float kStartMusic = Options::MusicVolume;
+const float kStartSound = Options::SoundVolume;
+const int kStartFirstLaunch = Options::TheFirstLaunch;
+const int kStartLanguage = Options::Language;
+const bool kStartJoystick = Options::IsRealJoystick;
+const bool kStartPauseLock = Options::ToDoPauseInCutscenes;
+
 TEST_F(Settings, ClassStartValuesHoldBeforeTheStoreIsRead) {
+    // Volumes 40, English, touch mode, no pause lock.
+    EXPECT_EQ(kStartMusic, 40.0f);
+    EXPECT_EQ(kStartSound, 40.0f);
+    EXPECT_EQ(kStartFirstLaunch, 0);
+    EXPECT_EQ(kStartLanguage, 0);
+    EXPECT_FALSE(kStartJoystick);
+    EXPECT_FALSE(kStartPauseLock);
+    // A stored value changes nothing until a title scene's Options reads the store.
+    store.SetInt("TheFirstLaunch", 1);
+    store.SetInt("MusicVolume", 70);
     EXPECT_EQ(Options::MusicVolume, 40.0f);
-    EXPECT_EQ(Options::SoundVolume, 40.0f);
     EXPECT_EQ(Options::TheFirstLaunch, 0);
+    ReadStore();
+    EXPECT_EQ(Options::MusicVolume, 70.0f);
 }
 
 TEST_F(Settings, StoredValuesAreReadAsTheTableSays) {

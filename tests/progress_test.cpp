@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,15 +59,17 @@ TEST_F(Progress, NewGameClearsOnlyThePartsFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE("part " + std::to_string(c.part));
         MakeProgress();
-        SetAllFlags(true);
+        // Mixed flags: cleared in place, the others keep their own values, true or false.
+        auto before = [](int i) { return i % 3 != 0; };
+        for (int i = 0; i < P::kEvents; ++i)
+            P::UsedEvents[i] = before(i);
         P::LastSaveX = 3;
         P::LastSaveY = 4;
-        auto* flags = &P::UsedEvents;
         P::NewGame(c.part);
+        ASSERT_EQ(P::UsedEvents.size(), 50u);
         for (int i = 0; i < P::kEvents; ++i)
-            EXPECT_EQ(P::UsedEvents[i], !(i >= c.first && i <= c.last)) << "flag " << i;
-        EXPECT_EQ(&P::UsedEvents, flags);
-        EXPECT_EQ(P::UsedEvents.size(), 50u);
+            EXPECT_EQ(P::UsedEvents[i], i >= c.first && i <= c.last ? false : before(i))
+                << "flag " << i;
         // Everything else is reset whatever the part.
         EXPECT_EQ(P::RealHp, 5);
         EXPECT_EQ(Character1::HP, 5);
@@ -306,10 +310,28 @@ TEST_F(Progress, SaveSurvivesAKillDuringTheNextSave) {
     EXPECT_EQ(P::ThisLvl, 30);
     EXPECT_EQ(P::LastSaveX, 1.5f);
     EXPECT_FALSE(P::UsedEvents[0]);
-    // And the next save goes through over the debris of the killed one.
+    // The killed save's temporary file is left; the next save goes through and removes it,
+    // with every other stale one of our naming, and nothing else.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SavePath()).parent_path();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(folder))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(names().size(), 2u);
+    for (const char* name : {"VesperData.dat.tmp.ab12CD", "VesperData.dat.tmp.keep",
+                             "VesperData.dat.tmp.toolong1", "Other.dat.tmp.ab12CD"})
+        std::ofstream(folder / name) << "x";
+    fs::create_directory(folder / "VesperData.dat.tmp.folder");
     P::ThisLvl = 31;
     P::SaveAll(0, 0);
     EXPECT_EQ(OnDisk()._ThisLvl, 31);
+    EXPECT_EQ(names(), (std::vector<std::string>{
+                           "Other.dat.tmp.ab12CD", "VesperData.dat", "VesperData.dat.tmp.folder",
+                           "VesperData.dat.tmp.keep", "VesperData.dat.tmp.toolong1"}));
 }
 
 // ---- the progress holder ----

@@ -1,6 +1,8 @@
 // Save points: the hint, one save per visit, no save at zero health, reload placement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hero_scene.h"
 #include "state/event_saving_system.h"
 #include "state/save_point.h"
@@ -81,4 +83,31 @@ TEST(SavePoint, WorksAgainInTheNextVisitOfItsScene) {
         EXPECT_EQ(VesperRoraSaving::ReadFile(tw.DataDir() + "/VesperData.dat")._RealHp, 6 - visit)
             << visit;
     }
+}
+
+TEST(SavePoint, FailedWriteLeavesThePointUsableAndSaysWhy) {
+    testing_support::TestWorld tw;
+    tw.LoadJson(Scene());
+    tw.Step(3);
+    // A folder in the file's place: the rename over it fails, whoever runs the test.
+    const std::string file = tw.DataDir() + "/VesperData.dat";
+    std::filesystem::create_directories(file);
+    auto& point = tw.Require("SavePoint").RequireComponent<SavePoint>();
+    auto& anim = tw.Require("SavePoint").RequireComponent<engine::Animator>();
+    auto& move = tw.World().FindWithTag("Player")->RequireComponent<moveScript>();
+    move.ActiveButt();
+    tw.Step(2);
+    EXPECT_TRUE(point.Active());
+    EXPECT_FALSE(anim.GetBool("Saved"));
+    EXPECT_EQ(tw.Find("Saved"), nullptr);
+    EXPECT_TRUE(tw.LogHas("Save point 'SavePoint': the game was not saved: cannot replace"));
+    EXPECT_EQ(EventSavingSystem::LastSaveX, 0);  // no pending position from a lost save
+    EXPECT_TRUE(Character1::Indicator->ActiveSelf());
+    // Once the folder is gone, the next use saves.
+    std::filesystem::remove(file);
+    move.ActiveButt();
+    tw.Step(2);
+    EXPECT_FALSE(point.Active());
+    EXPECT_TRUE(anim.GetBool("Saved"));
+    EXPECT_FLOAT_EQ(VesperRoraSaving::ReadFile(file)._LastSaveX, 2);
 }

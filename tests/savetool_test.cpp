@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -78,6 +81,63 @@ TEST_F(Savetool, DumpThenWriteGivesTheSameFile) {
     Put(Path("a.json"), out_);
     ASSERT_EQ(Run("write '" + Path("a.json") + "' '" + Path("b.dat") + "'"), 0) << err_;
     EXPECT_EQ(engine::ReadWholeFile(Path("b.dat")), engine::ReadWholeFile(Path("a.dat")));
+}
+
+TEST_F(Savetool, EveryFloatTheGameReadsComesBackBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> odd = {
+        -0.0f,
+        std::numeric_limits<float>::quiet_NaN(),
+        std::bit_cast<float>(0xffc00000u),  // negative NaN
+        std::bit_cast<float>(0x7fa00001u),  // NaN with a payload
+        inf,
+        -inf,
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::max(),
+        -std::numeric_limits<float>::min(),
+        16777217.0f,
+        3e-45f,
+        0.3f,
+        1.0f / 3,
+        -123456.789f,
+    };
+    VesperRoraSaving r;
+    for (size_t i = 0; i < odd.size(); ++i)
+        r._LevelCoordsX[i] = odd[i];
+    // A spread of bit patterns across every exponent.
+    std::uint32_t bits = 0x12345678u;
+    for (size_t i = 0; i < VesperRoraSaving::kScenes; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        r._LevelCoordsY[i] = std::bit_cast<float>(bits);
+    }
+    r._LastSaveX = std::numeric_limits<float>::quiet_NaN();
+    r._LastSaveY = -0.0f;
+    r.WriteFile(Path("a.dat"));
+
+    ASSERT_EQ(Run("dump '" + Path("a.dat") + "'"), 0) << err_;
+    EXPECT_NE(out_.find("\"_LastSaveX\": \"NaN\""), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\"_LastSaveY\": -0.0"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\"NaN:0x7fa00001\""), std::string::npos);
+    EXPECT_NE(out_.find("\"-Infinity\""), std::string::npos);
+    EXPECT_NE(out_.find(" 0.3,"), std::string::npos);  // shortest digits of a float
+    const std::string dump = out_;
+    Put(Path("a.json"), dump);
+    ASSERT_EQ(Run("write '" + Path("a.json") + "' '" + Path("b.dat") + "'"), 0) << err_;
+    EXPECT_EQ(engine::ReadWholeFile(Path("b.dat")), engine::ReadWholeFile(Path("a.dat")));
+
+    // Spellings that are no float are refused.
+    for (const char* bad : {"\"nan\"", "\"NaN:0x00000001\"", "\"Inf\"", "1e60", "null"}) {
+        SCOPED_TRACE(bad);
+        std::string text = dump;
+        const std::string field = "\"_LastSaveX\": ";
+        auto at = text.find(field + "\"NaN\"") + field.size();
+        text.replace(at, 5, bad);
+        Put(Path("bad.json"), text);
+        EXPECT_EQ(Run("write '" + Path("bad.json") + "' '" + Path("c.dat") + "'"), 1);
+        // 1e60 is refused by the parser already, the others by the field.
+        EXPECT_NE(err_.find("savetool: JSON"), std::string::npos) << err_;
+        EXPECT_FALSE(fs::exists(Path("c.dat")));
+    }
 }
 
 TEST_F(Savetool, ClearErrorsForWhatItCannotRead) {

@@ -89,6 +89,11 @@ TEST(Prefs, DamagedFileIsLoggedAndReadAsEmpty) {
         {"binary", std::string("\x00\xff\xfe\x01", 4), 0, "is damaged"},
         {"wrong type for one key", R"({"a": "loud", "b": 3})", 3, "key 'a'"},
         {"out of range", R"({"a": 99999999999, "b": 3})", 3, "out of range"},
+        // Would wrap to -1 and 0 through a signed 64-bit read.
+        {"2^64 - 1", R"({"a": 18446744073709551615, "b": 3})", 3, "out of range"},
+        {"2^63", R"({"a": 9223372036854775808, "b": 3})", 3, "out of range"},
+        {"below INT32_MIN", R"({"a": -2147483649, "b": 3})", 3, "out of range"},
+        {"a fraction", R"({"a": 1.5, "b": 3})", 3, "not an integer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "frame_clock.h"
 #include "platform/animation.h"
 #include "platform/timeline.h"
 
@@ -214,25 +215,17 @@ TEST(Timeline, BadDataIsAClearError) {
     }
 }
 
-namespace {
-struct Clock : Component {
-    ENGINE_COMPONENT(Clock)
-    std::vector<long long> frames;
-    void Tick() { frames.push_back(GetWorld().Time().frameCount); }
-};
-}  // namespace
-
 TEST(Timeline, SignalsAndTheEndLandInTheFrameThatReachesThem) {
     // At 60 frames per second, time t is reached in frame 60 t, as a wait of t would end.
     TestWorld tw;
-    tw.Registry().Add<Clock>().Op("Tick", &Clock::Tick);
+    testing_support::FrameClock::Register(tw.Registry());
     Timelines::Get().Add("ticks", Json::parse(R"({"duration": 0.7, "tracks": [
         {"type": "signal", "object": "Clock", "signals": [
-          {"time": 0.1, "component": "Clock", "operation": "Tick"},
-          {"time": 0.5, "component": "Clock", "operation": "Tick"},
-          {"time": 0.7, "component": "Clock", "operation": "Tick"}]}]})"));
+          {"time": 0.1, "component": "FrameClock", "operation": "Tick"},
+          {"time": 0.5, "component": "FrameClock", "operation": "Tick"},
+          {"time": 0.7, "component": "FrameClock", "operation": "Tick"}]}]})"));
     tw.LoadJson(R"({"objects": [
-        {"name": "Clock", "components": [{"type": "Clock"}]},
+        {"name": "Clock", "components": [{"type": "FrameClock"}]},
         {"name": "Director", "components": [{"type": "TimelinePlayer", "timeline": "ticks"}]}]})");
     auto& player = tw.Require("Director").RequireComponent<TimelinePlayer>();
     long long ended = -1;
@@ -240,7 +233,7 @@ TEST(Timeline, SignalsAndTheEndLandInTheFrameThatReachesThem) {
         tw.Step();
         if (!player.IsPlaying()) ended = tw.Time().frameCount;
     }
-    EXPECT_EQ(tw.Require("Clock").RequireComponent<Clock>().frames,
+    EXPECT_EQ(tw.Require("Clock").RequireComponent<testing_support::FrameClock>().frames,
               (std::vector<long long>{6, 30, 42}));
     EXPECT_EQ(ended, 42);
     EXPECT_EQ(player.Time(), 0.7);

@@ -836,7 +836,16 @@ bool MakeSounds(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    const std::string arg = argc == 2 ? argv[1] : "";
+    if (arg == "--help" || arg == "-h") {
+        std::printf(
+            "usage: %s ASSET_DIR\n  writes the placeholder sprites and sounds under "
+            "ASSET_DIR/sprites and ASSET_DIR/audio\n",
+            argv[0]);
+        return 0;
+    }
+    // An option is no folder: "./--help" must not be filled with assets.
+    if (argc != 2 || arg.empty() || arg[0] == '-') {
         std::fprintf(stderr, "usage: %s ASSET_DIR\n", argv[0]);
         return 2;
     }

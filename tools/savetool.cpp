@@ -2,9 +2,14 @@
 //   savetool dump FILE             prints the save record as JSON
 //   savetool write JSON_FILE FILE  writes a save file from such JSON
 // Both go through the game's own codec; a file it cannot read is an error with exit code 1.
+// Dumping then writing gives back the same bytes for every record the game reads.
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,13 +20,25 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Floats are held as floats: printed with their shortest round-trip digits ("-0.0" keeps its
+// sign) and read back with strtof, never through a double.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
 
-// The shortest text that reads back as the same float, as a JSON number.
+constexpr std::uint32_t kQuietNaN = 0x7fc00000u;
+
+// JSON has no NaN or infinity: those are strings, "NaN" for the usual quiet NaN and
+// "NaN:0x7fa00001" with the bits for any other.
 Json FloatJson(float f) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, f).ptr;
-    return Json::parse(std::string(text, end));
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(f)) {
+        auto bits = std::bit_cast<std::uint32_t>(f);
+        if (bits == kQuietNaN) return "NaN";
+        char text[24];
+        std::snprintf(text, sizeof text, "NaN:0x%08x", static_cast<unsigned>(bits));
+        return text;
+    }
+    return f;
 }
 
 Json FloatsJson(const std::vector<float>& values) {
@@ -62,8 +79,28 @@ int Int(const Json& v, const char* name) {
 }
 
 float Float(const Json& v, const char* name) {
-    if (!v.is_number()) throw engine::Error(std::string("JSON: ") + name + " must hold numbers");
-    return static_cast<float>(v.get<double>());
+    // A number too big for a float reads as infinity: only the string spells that.
+    if (v.is_number_float() && std::isfinite(v.get<float>())) return v.get<float>();
+    if (v.is_number_integer()) {
+        // Exact integers only: a wider one would be rounded silently.
+        auto i = v.is_number_unsigned() ? static_cast<double>(v.get<std::uint64_t>())
+                                        : static_cast<double>(v.get<std::int64_t>());
+        if (std::fabs(i) <= 16777216.0) return static_cast<float>(i);
+    }
+    if (v.is_string()) {
+        const std::string& t = v.get_ref<const std::string&>();
+        if (t == "Infinity") return std::numeric_limits<float>::infinity();
+        if (t == "-Infinity") return -std::numeric_limits<float>::infinity();
+        if (t == "NaN") return std::bit_cast<float>(kQuietNaN);
+        std::uint32_t bits = 0;
+        if (t.size() == 14 && t.starts_with("NaN:0x")) {
+            auto [end, ec] = std::from_chars(t.data() + 6, t.data() + t.size(), bits, 16);
+            float f = std::bit_cast<float>(bits);
+            if (ec == std::errc() && end == t.data() + t.size() && std::isnan(f)) return f;
+        }
+    }
+    throw engine::Error(std::string("JSON: ") + name +
+                        " must hold numbers, \"NaN\", \"Infinity\" or \"-Infinity\"");
 }
 
 template <class T>

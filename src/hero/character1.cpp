@@ -29,6 +29,17 @@ constexpr float kHitVolume = 0.8f;
 constexpr float kHintVolume = 0.7f;
 constexpr int kDeathAlert = 10;
 
+constexpr float kFarthestPlace = 1e6f;  // no level reaches this far
+
+// A position from the save file is only used when it is finite and on some map.
+bool UsablePlace(float x, float y, const char* what) {
+    if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kFarthestPlace &&
+        std::fabs(y) <= kFarthestPlace)
+        return true;
+    engine::Log::Line("Character1: the ", what, " (", x, ", ", y, ") is unusable and ignored");
+    return false;
+}
+
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
 }
@@ -99,15 +110,17 @@ void Character1::Awake() {
 
     try {
         std::size_t lvl = EventSavingSystem::SceneIndex(EventSavingSystem::ThisLvl);
-        if (EventSavingSystem::LevelCoordsX[lvl] != 0)
-            Object().SetPosition(engine::Vec3{EventSavingSystem::LevelCoordsX[lvl],
-                                              EventSavingSystem::LevelCoordsY[lvl], 0});
+        float x = EventSavingSystem::LevelCoordsX[lvl], y = EventSavingSystem::LevelCoordsY[lvl];
+        if (x != 0 && UsablePlace(x, y, "return position"))
+            Object().SetPosition(engine::Vec3{x, y, 0});
     } catch (const std::exception&) {
         // No usable return position.
     }
     if (EventSavingSystem::LastSaveX != 0 && EventSavingSystem::LastSaveY != 0) {
-        Object().SetPosition(
-            engine::Vec3{EventSavingSystem::LastSaveX, EventSavingSystem::LastSaveY, 0});
+        if (UsablePlace(EventSavingSystem::LastSaveX, EventSavingSystem::LastSaveY,
+                        "save position"))
+            Object().SetPosition(
+                engine::Vec3{EventSavingSystem::LastSaveX, EventSavingSystem::LastSaveY, 0});
         EventSavingSystem::LastSaveX = 0;
         EventSavingSystem::LastSaveY = 0;
     }
@@ -144,8 +157,9 @@ void Character1::Start() {
 void Character1::Update() {
     if (auto* slider = LifeSlider.TryGet()) slider->SetValue(static_cast<float>(HP));
     if (HitTime && !StopHitTime) {
-        StartCoroutine(WaitForHit());
+        // Set first: a flash that fails before its first wait has closed the window already.
         StopHitTime = true;
+        StartCoroutine(WaitForHit());
     }
     if (BlackImg && !Death) {
         Death = true;
@@ -166,6 +180,11 @@ void Character1::Update() {
     if (HP <= 0) {
         QuickMenu::can_do_pause = false;
         HitTime = false;
+        // The body has no drag to stop it: a hero dying in mid-walk would glide on.
+        if (!deathStopped_) {
+            deathStopped_ = true;
+            StopBody();
+        }
         if (anim) {
             anim->SetBool("Died", true);
             anim->SetSpeed(1);
@@ -188,6 +207,12 @@ engine::Seq Character1::Push(Vec2 direction) {
     // a crawl, as the walk sets a velocity once per frame and the drag acts on every step.
     if (auto* body = Rigi.TryGet()) body->SetLinearDrag(drag);
     CanWalk = true;
+    // No walk will set the velocity again (frozen or dead): the push ends here.
+    if (!moveScript::moveyes || HP <= 0) StopBody();
+}
+
+void Character1::StopBody() {
+    if (auto* body = Rigi.TryGet()) body->SetVelocity({0, 0});
 }
 
 engine::Seq Character1::Drag(Vec2 pos) {

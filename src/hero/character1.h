@@ -76,6 +76,8 @@ class Character1 : public engine::Component {
     engine::Seq BlackImgFun();
     engine::Seq Push(engine::Vec2 direction);
     static void ShowLifepoint(bool on);
+    void StopBody();
+    bool deathStopped_ = false;  // the body was stopped when death took over
 
     inline static engine::ObjectHandle _Lifepoint;
     inline static int AlertPoints = 0;

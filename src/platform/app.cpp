@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -38,7 +39,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions& out, std::st
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
+            // The next option is no value: "--data-dir --help" must not make a folder "--help".
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
                 error = a + " needs a value";
                 return false;
             }
@@ -126,7 +128,7 @@ int RunGame(const RunOptions& options, const GameSetup& setup) {
         }
         world.Frame();
     }
-    FinishServices(world, options);
+    if (!FinishServices(world, options)) return 1;
     return 0;
 }
 

@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/error.h"
 
@@ -52,10 +55,37 @@ class TempFile {
     bool kept_ = false;
 };
 
+// Temporary files of `path` left by writes that never finished (a killed process): the name
+// mkstemp gives, "NAME.tmp." and six letters or digits. Writes run one at a time, so none of
+// them is in use now.
+void RemoveStaleTemps(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        bool ours = true;
+        for (char c : name.substr(prefix.size()))
+            ours = ours && std::isalnum(static_cast<unsigned char>(c));
+        if (ours) stale.emplace_back(folder + "/" + std::string(name));
+    }
+    ::closedir(dir);
+    for (const std::string& f : stale) {
+        struct stat st;
+        if (::lstat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(f.c_str());
+    }
+}
+
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                      const AtomicWriteOptions& options) {
+    RemoveStaleTemps(path);
     TempFile temp(path);
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/camera.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -744,11 +745,14 @@ void Input::Script(std::string_view text, const std::string& source) {
 }
 
 void Input::LoadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw Error("cannot read input script '" + path + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Script(ss.str(), path);
+    // A folder opens as a stream but reads nothing: read it whole, so that is an error too.
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const std::exception& e) {
+        throw Error("cannot read input script: " + std::string(e.what()));
+    }
+    Script(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
 void Input::Queue(Command c) {

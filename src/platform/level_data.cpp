@@ -123,7 +123,10 @@ struct Builder {
     GameObject& Build(const Json& spec, GameObject* parent) {
         LoadContext ctx = Ctx("", nullptr);
         if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + spec.dump());
-        std::string objName = spec.value("name", std::string("GameObject"));
+        // A name that is no string still names the object in the error ApplyCommon raises.
+        std::string objName = "GameObject";
+        if (auto n = spec.find("name"); n != spec.end())
+            objName = n->is_string() ? n->get<std::string>() : n->dump().substr(0, 40);
         if (parent) objName = parent->Path() + "/" + objName;
         GameObject* o = nullptr;
         if (auto t = spec.find("template"); t != spec.end()) {

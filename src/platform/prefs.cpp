@@ -1,5 +1,6 @@
 #include "platform/prefs.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -38,12 +39,16 @@ void Prefs::Read() {
                 Log::Line("Preferences: key '", key, "' in ", path_, " is not an integer; ignored");
                 continue;
             }
-            auto v = value.get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) {
+            // Unsigned numbers of 2^63 and above would wrap as long long.
+            bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= std::uint64_t{INT32_MAX}
+                            : value.get<std::int64_t>() >= INT32_MIN &&
+                                  value.get<std::int64_t>() <= INT32_MAX;
+            if (!fits) {
                 Log::Line("Preferences: key '", key, "' in ", path_, " is out of range; ignored");
                 continue;
             }
-            values_[key] = static_cast<int>(v);
+            values_[key] = value.get<int>();
         }
     } catch (const std::exception& e) {
         values_.clear();

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -41,9 +42,14 @@ void InstallServices(World& world, const RunOptions& options) {
     });
 }
 
-void FinishServices(World& world, const RunOptions& options) {
-    if (!options.screenshot.empty())
-        if (auto* r = world.GetService<Renderer>()) r->SavePng(options.screenshot);
+bool FinishServices(World& world, const RunOptions& options) {
+    if (options.screenshot.empty()) return true;
+    auto* r = world.GetService<Renderer>();
+    if (!r) {
+        Log::Line("Cannot write screenshot '", options.screenshot, "': no renderer");
+        return false;
+    }
+    return r->SavePng(options.screenshot);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 void InstallServices(World& world, const RunOptions& options);
 
-// Called after the last frame: the screenshot, device shutdown.
-void FinishServices(World& world, const RunOptions& options);
+// Called after the last frame: the screenshot, device shutdown. False when the screenshot
+// asked for could not be written (logged).
+bool FinishServices(World& world, const RunOptions& options);
 
 }  // namespace engine

@@ -26,7 +26,8 @@
 //   parameter   a key sets the Animator parameter (bool, int, float; true or any value for a
 //               trigger) when the playhead reaches it;
 //   signal      calls a named operation of a component when the playhead reaches it.
-// Keys and signals fire once each when the playhead passes or reaches them; the first frame after
+// Keys and signals fire once each when the playhead passes or reaches them (within
+// kTimeEpsilon, as waits do; so does the end); the first frame after
 // Play includes time 0, and the end frame includes the duration. After the last frame (wrap
 // "none") the player is not playing. Objects stay as the last frame left them.
 // Track objects: the player's "bindings" by track name first, then the path in the scene

@@ -1,6 +1,7 @@
 // A save point: in its zone the use hint shows; the use pulse saves the whole progress with the
 // hero's position as the pending save position, once per visit of the scene. It never saves
-// while the hero's health is 0 or below (every reload of such a save would die at once).
+// while the hero's health is 0 or below (every reload of such a save would die at once). A save
+// that cannot be written is logged and leaves the point usable, without its saved look.
 #pragma once
 
 #include "platform/handle.h"
