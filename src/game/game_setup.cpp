@@ -4,9 +4,7 @@
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
 #include "hero/hero_components.h"
-#include "menus/canvas_joystick_control.h"
-#include "menus/main_menu.h"
-#include "menus/quick_menu.h"
+#include "menus/menu_components.h"
 #include "platform/statics.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
@@ -18,6 +16,7 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
+    RegisterMenuComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -28,10 +27,8 @@ void RegisterGameStatics() {
     StaticResets::Register("BossMode", BossMode::ResetStatics);
     StaticResets::Register("Dialog", Dialog::ResetStatics);
     StaticResets::Register("comment1", comment1::ResetStatics);
-    StaticResets::Register("CanvasJoystickControl", CanvasJoystickControl::ResetStatics);
-    StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
-    StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
+    RegisterMenuStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
