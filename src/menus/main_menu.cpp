@@ -219,30 +219,12 @@ engine::Seq MainMenu::AppearanceImg(std::string b) {
     StartCoroutine(DisappearanceImg(b));
 }
 
-void MainMenu::BossArrows() {
-    SetShown(BossButtonLeft, PointerBoss > 0);
-    SetShown(BossButtonRight, PointerBoss < LastBoss());
-}
-
-void MainMenu::PartArrows() {
-    switch (PointerPart) {
-        case 0:
-            SetShown(PartButtonLeft, false);
-            SetShown(PartButtonRight, true);
-            break;
-        case 1:
-            SetShown(PartButtonLeft, true);
-            SetShown(PartButtonRight, true);
-            break;
-        case 2:
-            SetShown(PartButtonRight, true);
-            break;
-        case 3:
-            SetShown(PartButtonRight, false);
-            break;
-        default:
-            break;
-    }
+// A picker's arrows follow its entry: no left arrow on the first, no right arrow on the last.
+// Fast taps can jump several entries within one fade, so both are set every time.
+void MainMenu::Arrows(const engine::ObjectHandle& left, const engine::ObjectHandle& right,
+                      int pointer, int last) {
+    SetShown(left, pointer > 0);
+    SetShown(right, pointer < last);
 }
 
 engine::Seq MainMenu::DisappearanceImg(std::string b) {
@@ -270,7 +252,7 @@ engine::Seq MainMenu::DisappearanceImg(std::string b) {
         SetShown(PartsScenes, false);
         SetShown(MainMenuObj, false);
         SetShown(OptionsObj, false);
-        BossArrows();
+        Arrows(BossButtonLeft, BossButtonRight, PointerBoss, LastBoss());
         pointer = ParentShown(prev) ? prev : BossesPointerArrow.TryGet();
     } else if (b == "menu") {
         slideOut(bossPicture);
@@ -290,7 +272,7 @@ engine::Seq MainMenu::DisappearanceImg(std::string b) {
         SetShown(PartsObj, true);
         SetShown(MainMenuObj, false);
         SetShown(OptionsObj, false);
-        PartArrows();
+        Arrows(PartButtonLeft, PartButtonRight, PointerPart, PointerPartMax - 1);
         pointer = ParentShown(prev) ? prev : PartsPointerArrow.TryGet();
     } else if (b == "options") {
         slideOut(bossPicture);

@@ -93,7 +93,7 @@ class MainMenu : public engine::Component {
     void StopMusic();
     void SetLabel(int index, const std::string& text, int size);
     void ShowPagePointer(engine::GameObject* pointer);
-    void BossArrows();
-    void PartArrows();
+    static void Arrows(const engine::ObjectHandle& left, const engine::ObjectHandle& right,
+                       int pointer, int last);
     engine::Handle<AudioSystem> AudioSystem_;
 };
