@@ -3,6 +3,7 @@
 #include "bosses/boss_mode.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
+#include "dialogue/dialogue_components.h"
 #include "hero/hero_components.h"
 #include "menus/canvas_joystick_control.h"
 #include "menus/main_menu.h"
@@ -18,6 +19,7 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
+    RegisterDialogueComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -32,6 +34,7 @@ void RegisterGameStatics() {
     StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
     StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
+    RegisterDialogueStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
