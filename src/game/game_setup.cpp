@@ -3,6 +3,7 @@
 #include "bosses/boss_mode.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
+#include "dialogue/dialogue_components.h"
 #include "hero/hero_components.h"
 #include "menus/menu_components.h"
 #include "platform/statics.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
     RegisterMenuComponents(registry);
+    RegisterDialogueComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -29,6 +31,7 @@ void RegisterGameStatics() {
     StaticResets::Register("comment1", comment1::ResetStatics);
     RegisterHeroStatics();
     RegisterMenuStatics();
+    RegisterDialogueStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {

@@ -1,5 +1,7 @@
 #include "menus/canvas_joystick_control.h"
 
+#include "dialogue/dialog.h"
+#include "dialogue/play_pause_exit.h"
 #include "hero/character1.h"
 #include "hero/move_script.h"
 #include "menus/main_menu.h"
@@ -101,12 +103,15 @@ void CanvasJoystickControl::CutsceneOrPause() {
         World::Get().Time().timeScale = 1;
         IsCutscene = false;
         moveScript::activate = true;
+        Dialog::DisableImage();
         return;
     }
     engine::GameObject* panel = PauseObject.TryGet();
     if (!panel) return;
-    World::Get().Time().timeScale = panel->ActiveSelf() ? 1 : 0;
-    panel->SetActive(!panel->ActiveSelf());
+    bool open = !panel->ActiveSelf();
+    World::Get().Time().timeScale = open ? 0 : 1;
+    PausedByPad = open;
+    panel->SetActive(open);
 }
 
 void CanvasJoystickControl::Update() {
@@ -127,8 +132,16 @@ void CanvasJoystickControl::Update() {
     if (PauseObject.TryGet() && startPad && !Character1::Death) CutsceneOrPause();
 
     if (!Cooldown) {
-        if (pauseLock) Options::ChangePauseLocker(!Options::ToDoPauseInCutscenes);
-        (void)next;
+        if (pauseLock) {
+            Options::ChangePauseLocker(!Options::ToDoPauseInCutscenes);
+            PlayPauseExit::UpdateAnimatorParameters();
+            // Switching the lock off lets a waiting line go on; switching it on does not.
+            if (!Options::ToDoPauseInCutscenes) {
+                Dialog::DialoguePhase = Dialog::kPhaseWaiting;
+                Dialog::ChangeDialoguePhase();
+            }
+        }
+        if (next && IsCutscene) Dialog::ChangeDialoguePhase();
     }
 
     UIElement* current = PointerElement.TryGet();

@@ -67,6 +67,8 @@ class CanvasJoystickControl : public engine::Component {
 
     // A cutscene or a cutscene dialogue runs.
     inline static bool IsCutscene = false;
+    // The gamepad's own pause panel holds the game (it does not set QuickMenu::pause_now).
+    inline static bool PausedByPad = false;
 
     bool MainMenuFlag = false;
     engine::ObjectHandle UIPointer;
@@ -81,7 +83,10 @@ class CanvasJoystickControl : public engine::Component {
     // Makes `element` the selected one and shows its pointer in gamepad mode.
     void Select(UIElement* element);
 
-    static void ResetStatics() { IsCutscene = false; }
+    static void ResetStatics() {
+        IsCutscene = false;
+        PausedByPad = false;
+    }
 
     void Update() override;
 

@@ -34,6 +34,8 @@ void QuickMenu::Pause() {
 void QuickMenu::Back() {
     menus::SetShown(pause_obj, false);
     pause_now = false;
+    // The gamepad's pause opens the same panel.
+    CanvasJoystickControl::PausedByPad = false;
     menus::SetTimeScale(1);
 }
 
@@ -41,6 +43,7 @@ void QuickMenu::LeaveForScene() {
     menus::SetTimeScale(1);
     AudioSystem::enabled1 = true;
     pause_now = false;
+    CanvasJoystickControl::PausedByPad = false;
 }
 
 void QuickMenu::Menu() {
