@@ -1,11 +1,12 @@
 #include "game/game_setup.h"
 
-#include "bosses/boss_mode.h"
+#include "bosses/boss_components.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
 #include "dialogue/dialogue_components.h"
 #include "hero/hero_components.h"
 #include "menus/menu_components.h"
+#include "menus/service_stubs.h"
 #include "platform/statics.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
@@ -19,6 +20,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHeroComponents(registry);
     RegisterMenuComponents(registry);
     RegisterDialogueComponents(registry);
+    RegisterBossComponents(registry);
+    RegisterServiceStubComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -26,12 +29,13 @@ void RegisterGameStatics() {
     StaticResets::Register("EventSavingSystem", EventSavingSystem::ResetStatics);
     StaticResets::Register("Options", Options::ResetStatics);
     StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
-    StaticResets::Register("BossMode", BossMode::ResetStatics);
     StaticResets::Register("Dialog", Dialog::ResetStatics);
     StaticResets::Register("comment1", comment1::ResetStatics);
     RegisterHeroStatics();
     RegisterMenuStatics();
     RegisterDialogueStatics();
+    RegisterBossStatics();
+    RegisterServiceStubStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {

@@ -1,0 +1,34 @@
+#include "bosses/boss_components.h"
+
+#include "bosses/boss_mode.h"
+#include "bosses/pillar.h"
+#include "platform/animation.h"
+#include "platform/statics.h"
+#include "platform/ui.h"
+
+void RegisterBossComponents(engine::ComponentRegistry& reg) {
+    reg.Add<BossMode>()
+        .Field("win", &BossMode::win)
+        .Field("lose", &BossMode::lose)
+        .Field("winlose", &BossMode::winlose)
+        .Field("BlackImage", &BossMode::BlackImage)
+        .Field("Score", &BossMode::Score)
+        .Field("NormaTime", &BossMode::NormaTime)
+        .Field("NormaDmg", &BossMode::NormaDmg)
+        .Field("NormaAttacks", &BossMode::NormaAttacks)
+        .Field("BossAttacks", &BossMode::BossAttacks)
+        .Field("CategoryImage", &BossMode::CategoryImage)
+        .Field("BossTimeText", &BossMode::BossTimeText)
+        .Field("BossDmgText", &BossMode::BossDmgText)
+        .Field("BossAttacksText", &BossMode::BossAttacksText)
+        .Field("BossCategoryText", &BossMode::BossCategoryText)
+        .Field("spells", &BossMode::spells)
+        .Op("GoMenu", &BossMode::GoMenu)
+        .Op("StartTimer", &BossMode::StartTimer)
+        .Op("IncAttacks", &BossMode::IncAttacks);
+    reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+}
+
+void RegisterBossStatics() {
+    engine::StaticResets::Register("BossMode", BossMode::ResetStatics);
+}
