@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
+#include "state/event_saving_system.h"
 #include "state/options.h"
 
 namespace {
@@ -266,6 +267,27 @@ TEST(GamepadNavigation, TheIntroTakesStartEarlyAndATouchTurnsTheModeOff) {
     tw.Require("Menu").RequireComponent<MainMenu>().EnableOrDisableJoystickUI1();
     pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(MainMenu::_JoystickControl->PointerElement->Object().Name(), "Load");
+}
+
+TEST(GamepadNavigation, TheDeathScreenReloadsWithTheActionButton) {
+    testing_support::TestWorld tw;
+    VirtualPad pad(tw);
+    ASSERT_TRUE(pad.Ready());
+    Options::IsRealJoystick = true;
+    EventSavingSystem::ThisLvl = 2;
+    EventSavingSystem::SaveAll(2, -2.5f);
+    ASSERT_TRUE(tw.LoadScene(2));
+    tw.Step(3);
+    Character1::MinusHp(100);
+    ASSERT_TRUE(tw.StepUntil([&] { return Shown(tw, "HeroHud/YouDead/Reload/Pointer"); }, 600));
+    // Start does not pause after death; the action button presses the reload.
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(Shown(tw, "HeroHud/PausePanel"));
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(
+        tw.StepUntil([&] { return !Character1::Death && tw.World().FindWithTag("Player"); }, 60));
+    EXPECT_EQ(tw.World().ActiveScene(), 2);
+    EXPECT_FALSE(Shown(tw, "HeroHud/YouDead"));
 }
 
 }  // namespace
