@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "game/game_setup.h"
+#include "menus/menu_checks.h"
 #include "platform/animation.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -55,12 +57,18 @@ int main(int argc, char** argv) {
             report(e.what());
         }
     }
+    std::set<int> listed;
+    for (auto& [index, name] : levels.Scenes())
+        listed.insert(index);
     if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
     for (auto& [index, name] : levels.Scenes()) {
         try {
             auto file = levels.SceneFile(index);
             engine::LevelData::CheckSceneJson(world, engine::LevelData::ReadJsonFile(*file),
                                               "scenes/" + name);
+            // The scene's objects stay until the frame ends: the menus' data is checked here.
+            for (auto& line : CheckMenuData(world, listed))
+                report("scene " + std::to_string(index) + ": " + line);
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());
