@@ -1,6 +1,7 @@
 #include "menus/menu_appearance.h"
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 #include "menus/main_menu.h"
@@ -65,6 +66,18 @@ void MenuAppearance::Update() {
     }
 }
 
+// One fade: from alpha 0 up to 1 (a positive rate per second) or from 1 down to 0, setting the
+// alpha, then waiting `step` of game time, then moving by the frame time times the rate. A fade
+// out ends with the graphic fully transparent.
+engine::Seq MenuAppearance::Fade(std::function<void(float)> set, float rate, float step) {
+    bool in = rate > 0;
+    for (float a = in ? 0.f : 1.f; in ? a < 1 : a > 0; a += FrameTime() * rate) {
+        set(a);
+        co_await engine::WaitForSeconds{step};
+    }
+    if (!in) set(0);
+}
+
 engine::Seq MenuAppearance::Appearance() {
     // Handles are read at each step: a graphic removed meanwhile is skipped, never touched.
     auto notice = [this](float a) { SetAlpha({}, Attention.TryGet(), a); };
@@ -72,57 +85,31 @@ engine::Seq MenuAppearance::Appearance() {
         SetAlpha({Logo1.TryGet(), Logo2.TryGet(), Kd.TryGet()}, nullptr, a);
     };
     auto last = [this](float a) { SetAlpha({Vs.TryGet()}, nullptr, a); };
-    auto cover = [this](float a) {
-        if (auto* img = Img.TryGet()) img->color.a = a;
-    };
 
     Audio([] { AudioSystem::_CallSound(AudioSystem::kSoundSave, kNoticeVolume); });
-    for (float a = 0; a < 1; a += FrameTime() * 1) {
-        notice(a);
-        co_await engine::WaitForSeconds{kSlowStep};
-    }
+    co_await StartCoroutine(Fade(notice, 1, kSlowStep));
     while (!AttentionNext)
         co_await engine::WaitForSeconds{kAnswerPoll};
     Audio([] { AudioSystem::_CallSound(AudioSystem::kSoundHint, kNoticeVolume); });
-    for (float a = 1; a > 0; a -= FrameTime() * 2) {
-        notice(a);
-        co_await engine::WaitForSeconds{kFastStep};
-    }
-    notice(0);
+    co_await StartCoroutine(Fade(notice, -2, kFastStep));
     Audio([] { AudioSystem::_CallMusic(AudioSystem::kMusicTitle, kMusicVolume, 0, 1); });
-    for (float a = 0; a < 1; a += FrameTime() * 1) {
-        logos(a);
-        co_await engine::WaitForSeconds{kSlowStep};
-    }
+    co_await StartCoroutine(Fade(logos, 1, kSlowStep));
     co_await engine::WaitForSeconds{2};
-    for (float a = 1; a > 0; a -= FrameTime() * 2) {
-        logos(a);
-        co_await engine::WaitForSeconds{kFastStep};
-    }
-    logos(0);
+    co_await StartCoroutine(Fade(logos, -2, kFastStep));
     co_await engine::WaitForSeconds{1};
-    for (float a = 0; a < 1; a += FrameTime() * 2) {
-        last(a);
-        co_await engine::WaitForSeconds{kFastStep};
-    }
+    co_await StartCoroutine(Fade(last, 2, kFastStep));
     co_await engine::WaitForSeconds{2};
-    for (float a = 1; a > 0; a -= FrameTime() * 2) {
-        last(a);
-        co_await engine::WaitForSeconds{kFastStep};
-    }
-    last(0);
-    for (float a = 1; a > 0; a -= FrameTime() * 2) {
-        cover(a);
-        co_await engine::WaitForSeconds{kSlowStep};
-    }
+    co_await StartCoroutine(Fade(last, -2, kFastStep));
+    co_await StartCoroutine(Fade([this](float a) { CoverAlpha(a); }, -2, kSlowStep));
     World::Get().Destroy(Object());
 }
 
 engine::Seq MenuAppearance::Appearance2() {
-    for (float a = 1; a > 0; a -= FrameTime() * 2) {
-        if (auto* img = Img.TryGet()) img->color.a = a;
-        co_await engine::WaitForSeconds{kSlowStep};
-    }
+    co_await StartCoroutine(Fade([this](float a) { CoverAlpha(a); }, -2, kSlowStep));
     Audio([] { AudioSystem::_CallMusic(AudioSystem::kMusicTitle, kMusicVolume, 1, 1); });
     World::Get().Destroy(Object());
+}
+
+void MenuAppearance::CoverAlpha(float a) {
+    if (auto* img = Img.TryGet()) img->color.a = a;
 }

@@ -3,6 +3,8 @@
 // the parts page, only a short fade.
 #pragma once
 
+#include <functional>
+
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
@@ -33,5 +35,7 @@ class MenuAppearance : public engine::Component {
     void Update() override;
 
   private:
+    engine::Seq Fade(std::function<void(float)> set, float rate, float step);
+    void CoverAlpha(float a);
     engine::Handle<engine::Image> Img;
 };
