@@ -14,6 +14,7 @@
 #include "platform/world.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
+#include "state/options.h"
 #include "state/vesper_save_record.h"
 
 namespace {
@@ -56,6 +57,20 @@ TEST(PauseMenu, OpensAndClosesWithoutLeavingThePauseSet) {
     EXPECT_FALSE(Shown(tw, kPanel));
     EXPECT_FALSE(QuickMenu::pause_now);
     EXPECT_EQ(tw.World().Time().timeScale, 1);
+}
+
+TEST(PauseMenu, InGamepadModeThePanelOpensOnItsFirstControl) {
+    testing_support::TestWorld tw;
+    Options::IsRealJoystick = true;
+    ASSERT_TRUE(tw.LoadScene(1));
+    tw.Step(3);
+    // The touch pause button is hidden; Start or the pause handler opens the panel.
+    EXPECT_FALSE(Shown(tw, "HeroHud/PauseButton"));
+    Pause(tw).Pause();
+    auto& nav = tw.Require("HeroHud").RequireComponent<CanvasJoystickControl>();
+    EXPECT_EQ(nav.PointerElement->Object().Name(), "Back");
+    EXPECT_TRUE(Shown(tw, "HeroHud/PausePanel/Box/Back/Pointer"));
+    EXPECT_FALSE(Shown(tw, "HeroHud/PausePanel/Box/Title/Pointer"));
 }
 
 TEST(PauseMenu, RefusedAfterDeathButAShownPanelStillWorks) {

@@ -256,6 +256,29 @@ TEST(TitleMenu, OptionsPageOpensWithoutAFlagAndBackResetsTheBossPicker) {
     EXPECT_FALSE(Shown(tw, "Menu/OptionsPage"));
 }
 
+TEST(TitleMenu, PickerStepKeepsThePadPointerOnItsArrowUntilTheArrowGoes) {
+    testing_support::TestWorld tw;
+    ASSERT_TRUE(OpenTitle(tw));
+    MainMenu& menu = Menu(tw);
+    menu.EnableOrDisableJoystickUI1();  // the options page's gamepad switch
+    ASSERT_TRUE(Options::IsRealJoystick);
+    CanvasJoystickControl& nav = *MainMenu::_JoystickControl;
+    menu.BossMenu("parts");
+    SettlePage(tw);
+    EXPECT_EQ(nav.PointerElement->Object().Name(), "Start");
+    nav.Select(menus_test::At(tw, kPartRight)->GetComponent<UIElement>());
+    for (int entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        nav.PointerElement->ActivateElement();
+        SettlePage(tw);
+        // On the last entry the right arrow is gone: the page's default pointer takes over.
+        EXPECT_EQ(nav.PointerElement->Object().Name(), entry < 3 ? "PartRight" : "Start");
+        EXPECT_TRUE(Shown(
+            tw, entry < 3 ? "Menu/PartsPage/PartRight/Pointer" : "Menu/PartsPage/Start/Pointer"));
+    }
+    EXPECT_EQ(MainMenu::PointerPart, 3);
+}
+
 TEST(TitleMenu, UnknownPageLeavesTheScreenBlack) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(OpenTitle(tw));
