@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogue/dialog.h"
 #include "fixture.h"
 #include "hero/character1.h"
 #include "hero/move_script.h"
@@ -15,6 +16,7 @@
 #include "menus/menu_appearance.h"
 #include "menus_support.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
@@ -195,6 +197,37 @@ TEST(GamepadNavigation, StartPausesSkipsAndStopsAfterDeath) {
     Nav(tw).ChangePointerToDeath();
     EXPECT_EQ(Selected(tw), "C");
     EXPECT_TRUE(Shown(tw, "Pad/C/Pointer"));
+}
+
+TEST(GamepadNavigation, NextAndThePauseLockReachTheDialogue) {
+    testing_support::TestWorld tw;
+    VirtualPad pad(tw);
+    ASSERT_TRUE(pad.Ready());
+    Options::IsRealJoystick = true;
+    tw.LoadJson(Graph(true));
+    tw.Step();
+    auto& time = tw.World().Time();
+    // Next outside a cutscene does nothing; in one, a waiting line goes on.
+    Dialog::DialoguePhase = Dialog::kPhaseWaiting;
+    time.timeScale = 0;
+    pad.Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(Dialog::DialoguePhase, Dialog::kPhaseWaiting);
+    CanvasJoystickControl::IsCutscene = true;
+    pad.Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(Dialog::DialoguePhase, Dialog::kPhaseNormal);
+    EXPECT_EQ(time.timeScale, 1);
+
+    // The lock switched on leaves a waiting line waiting; switched off it lets it go on.
+    Dialog::DialoguePhase = Dialog::kPhaseWaiting;
+    time.timeScale = 0;
+    pad.Press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(Options::ToDoPauseInCutscenes);
+    EXPECT_EQ(engine::Prefs::Get().GetInt("ToDoPauseInCutscenes"), 1);
+    EXPECT_EQ(Dialog::DialoguePhase, Dialog::kPhaseWaiting);
+    pad.Press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_FALSE(Options::ToDoPauseInCutscenes);
+    EXPECT_EQ(Dialog::DialoguePhase, Dialog::kPhaseNormal);
+    EXPECT_EQ(time.timeScale, 1);
 }
 
 TEST(GamepadNavigation, TitlePressesWaitForTheCooldown) {
