@@ -11,6 +11,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_appearance.h"
 #include "menus_support.h"
+#include "platform/animation.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -77,7 +78,12 @@ TEST(TitleMenu, LanguageButtonSwitchesAndStores) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(OpenTitle(tw));
     MainMenu& menu = Menu(tw);
+    menu.BossMenu("options");
+    tw.Step(60);
+    auto& flag = tw.World().FindWithTag("flag")->RequireComponent<engine::Animator>();
+    EXPECT_TRUE(flag.GetBool("Eng"));
     menu.Language();
+    EXPECT_FALSE(flag.GetBool("Eng"));
     EXPECT_EQ(Options::Language, 1);
     EXPECT_EQ(engine::Prefs::Get().GetInt("Language"), 1);
     EXPECT_EQ(Label(tw, "Menu/MainPage/Story/Label"), "История");
@@ -237,6 +243,11 @@ TEST(TitleMenu, OptionsPageOpensWithoutAFlagAndBackResetsTheBossPicker) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(OpenTitle(tw));
     MainMenu& menu = Menu(tw);
+    // The flag is optional: the page opens without it.
+    engine::GameObject* flag = menus_test::At(tw, "Menu/OptionsPage/Flag");
+    ASSERT_NE(flag, nullptr);
+    tw.World().Destroy(*flag);
+    tw.Step();
     ASSERT_EQ(tw.World().FindWithTag("flag"), nullptr);
     Tap(tw, "Menu/MainPage/Options");
     SettlePage(tw);

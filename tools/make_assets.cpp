@@ -854,6 +854,26 @@ Cell ItemPicture(int id) {
     return c;
 }
 
+// The language flag of the options page: three bands, Russian or English colours.
+Cell LanguageFlag(bool english) {
+    Cell c(48, 32);
+    if (english) {
+        c.Rect(0, 0, 48, 32, Rgba{30, 50, 140});
+        c.Line(0, 0, 48, 32, 6, Rgba{240, 240, 240});
+        c.Line(48, 0, 0, 32, 6, Rgba{240, 240, 240});
+        c.Rect(20, 0, 28, 32, Rgba{240, 240, 240});
+        c.Rect(0, 12, 48, 20, Rgba{240, 240, 240});
+        c.Rect(22, 0, 26, 32, Rgba{200, 30, 40});
+        c.Rect(0, 14, 48, 18, Rgba{200, 30, 40});
+    } else {
+        c.Rect(0, 0, 48, 11, Rgba{240, 240, 240});
+        c.Rect(0, 11, 48, 21, Rgba{30, 60, 170});
+        c.Rect(0, 21, 48, 32, Rgba{210, 30, 40});
+    }
+    c.Outline();
+    return c;
+}
+
 void AddMenus(Sheet& menus) {
     menus.Add("pointer", MenuPointer());
     menus.Add("arrow_left", PickerArrow(false));
@@ -871,6 +891,8 @@ void AddMenus(Sheet& menus) {
         menus.Add("logo_" + std::to_string(k), Logo(k));
     for (int id = 0; id < 15; ++id)
         menus.Add("item_" + std::to_string(id), ItemPicture(id));
+    menus.Add("flag_rus", LanguageFlag(false));
+    menus.Add("flag_eng", LanguageFlag(true));
 }
 
 bool MakeSprites(const std::filesystem::path& dir) {
