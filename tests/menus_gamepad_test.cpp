@@ -98,6 +98,19 @@ std::string Graph(bool level) {
               {"name": "Pause", "active": false, "components": [{"type": "RectTransform"}]}]}]})";
 }
 
+// The graph on a world with a virtual pad, in gamepad mode.
+class PadOnGraph : public ::testing::Test {
+  protected:
+    void Open(bool level) {
+        ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+        Options::IsRealJoystick = true;
+        tw.LoadJson(Graph(level));
+        tw.Step();
+    }
+    testing_support::TestWorld tw;
+    VirtualPad pad{tw};
+};
+
 CanvasJoystickControl& Nav(testing_support::TestWorld& tw) {
     return tw.Require("Pad").RequireComponent<CanvasJoystickControl>();
 }
@@ -107,13 +120,8 @@ std::string Selected(testing_support::TestWorld& tw) {
     return e ? e->Object().Name() : "none";
 }
 
-TEST(GamepadNavigation, MovesOverTheGraphAndStepsSliders) {
-    testing_support::TestWorld tw;
-    VirtualPad pad(tw);
-    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
-    Options::IsRealJoystick = true;
-    tw.LoadJson(Graph(true));
-    tw.Step();
+TEST_F(PadOnGraph, MovesOverTheGraphAndStepsSliders) {
+    Open(true);
     auto& slider = At(tw, "Pad/S")->RequireComponent<engine::Slider>();
     struct Step {
         SDL_GameControllerButton button;
@@ -162,13 +170,8 @@ TEST(GamepadNavigation, ActionPressesOnlyInGamepadMode) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(GamepadNavigation, StartPausesSkipsAndStopsAfterDeath) {
-    testing_support::TestWorld tw;
-    VirtualPad pad(tw);
-    ASSERT_TRUE(pad.Ready());
-    Options::IsRealJoystick = true;
-    tw.LoadJson(Graph(true));
-    tw.Step();
+TEST_F(PadOnGraph, StartPausesSkipsAndStopsAfterDeath) {
+    Open(true);
     auto& time = tw.World().Time();
     pad.Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(Shown(tw, "Pad/Pause"));
@@ -199,13 +202,8 @@ TEST(GamepadNavigation, StartPausesSkipsAndStopsAfterDeath) {
     EXPECT_TRUE(Shown(tw, "Pad/C/Pointer"));
 }
 
-TEST(GamepadNavigation, NextAndThePauseLockReachTheDialogue) {
-    testing_support::TestWorld tw;
-    VirtualPad pad(tw);
-    ASSERT_TRUE(pad.Ready());
-    Options::IsRealJoystick = true;
-    tw.LoadJson(Graph(true));
-    tw.Step();
+TEST_F(PadOnGraph, NextAndThePauseLockReachTheDialogue) {
+    Open(true);
     auto& time = tw.World().Time();
     // Next outside a cutscene does nothing; in one, a waiting line goes on.
     Dialog::DialoguePhase = Dialog::kPhaseWaiting;
