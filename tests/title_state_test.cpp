@@ -60,7 +60,8 @@ TEST(TitleScene, StartsTheSettingsTheAudioServiceAndTheProgress) {
     EXPECT_TRUE(AudioSystem::_CallMusic(AudioSystem::kMusicTitle, 1, 0, 1));
     EXPECT_FLOAT_EQ(AudioSystem::Channel(AudioSystem::kMusicChannel).volume, 0.5f);
     EXPECT_TRUE(engine::FileExists(VesperRoraSaving::Path()));
-    EXPECT_EQ(EventSavingSystem::ThisLvl, 1);
+    // The title menu loads the file at its creation too: the fresh file's scene.
+    EXPECT_EQ(EventSavingSystem::ThisLvl, 0);
 
     // Back to the title: still one of each.
     ASSERT_TRUE(tw.LoadScene(0));

@@ -477,6 +477,424 @@ Cell Figure() {
     return c;
 }
 
+// ---------------------------------------------------------------- dialogue and portraits
+
+// One speaker's look: background, skin, hair or headgear, and a mark of their own.
+struct Face {
+    Rgba back, skin, hair, eyes;
+    int kind;  // what sits on the head and around the face (see Portrait)
+};
+
+// A 64 x 64 portrait; frame 1 opens the mouth (the portrait "talks" between the two).
+Cell Portrait(const Face& f, int frame) {
+    Cell c(64, 64);
+    c.RoundRect(0, 0, 64, 64, 8, kInk);
+    c.RoundRect(2, 2, 62, 62, 7, f.back);
+    Rgba dark{static_cast<std::uint8_t>(f.hair.r * 2 / 3),
+              static_cast<std::uint8_t>(f.hair.g * 2 / 3),
+              static_cast<std::uint8_t>(f.hair.b * 2 / 3)};
+    // Shoulders.
+    c.RoundRect(12, 50, 52, 66, 8, dark);
+    switch (f.kind) {
+        case 7:  // masked foe: hood all around
+            c.Circle(32, 30, 22, f.hair);
+            break;
+        case 8:  // night spirit: pale wisps
+            c.Polygon({{10, 58}, {16, 16}, {32, 6}, {48, 16}, {54, 58}}, f.hair);
+            break;
+        default:
+            c.Circle(32, 26, 19, f.hair);  // hair behind the head
+            break;
+    }
+    c.Circle(32, 31, 15, kInk);
+    c.Circle(32, 31, 14, f.skin);
+    // Eyes and mouth.
+    c.Rect(25, 27, 28, 31, f.eyes);
+    c.Rect(36, 27, 39, 31, f.eyes);
+    if (frame == 0)
+        c.Rect(28, 38, 36, 40, Rgba{120, 40, 50});
+    else
+        c.RoundRect(28, 36, 36, 42, 2, Rgba{120, 40, 50});
+    switch (f.kind) {
+        case 0:  // apprentice mage: pointed hat with a star
+            c.Polygon({{14, 22}, {50, 22}, {34, 0}}, f.hair);
+            c.Rect(12, 19, 52, 23, dark);
+            c.Circle(32, 12, 2.5, Rgba{255, 230, 90});
+            break;
+        case 1:  // old hermit: white beard, bald top
+            c.Polygon({{20, 36}, {44, 36}, {40, 56}, {32, 60}, {24, 56}}, Rgba{235, 235, 230});
+            c.Rect(28, 38, 36, 40, Rgba{120, 40, 50});
+            break;
+        case 2:  // child: two pigtails and a bow
+            c.Circle(12, 34, 6, f.hair);
+            c.Circle(52, 34, 6, f.hair);
+            c.Polygon({{26, 10}, {32, 14}, {38, 10}, {38, 18}, {32, 14}, {26, 18}},
+                      Rgba{240, 80, 120});
+            break;
+        case 3:  // innkeeper: white bonnet
+            c.RoundRect(14, 8, 50, 20, 6, Rgba{245, 245, 240});
+            break;
+        case 4:  // guard: iron helmet with a nose guard
+            c.RoundRect(15, 10, 49, 26, 6, Rgba{150, 155, 165});
+            c.Rect(30, 24, 34, 34, Rgba{150, 155, 165});
+            break;
+        case 5:  // stump king: bark face, leaves and a crown
+            c.Circle(32, 31, 14, Rgba{120, 80, 45});
+            c.Rect(25, 27, 28, 31, Rgba{255, 200, 60});
+            c.Rect(36, 27, 39, 31, Rgba{255, 200, 60});
+            c.Polygon({{18, 16}, {22, 4}, {27, 12}, {32, 2}, {37, 12}, {42, 4}, {46, 16}},
+                      Rgba{250, 200, 40});
+            break;
+        case 6:  // witch: wide brim and a crooked hat
+            c.Rect(8, 16, 56, 20, f.hair);
+            c.Polygon({{20, 17}, {44, 17}, {46, 2}}, f.hair);
+            c.Rect(22, 13, 42, 16, Rgba{160, 220, 90});
+            break;
+        case 7:  // masked foe: white mask with red eyes
+            c.RoundRect(20, 20, 44, 44, 6, Rgba{235, 235, 235});
+            c.Rect(25, 27, 29, 31, Rgba{220, 30, 30});
+            c.Rect(35, 27, 39, 31, Rgba{220, 30, 30});
+            break;
+        case 9:  // sorceress: tall collar and a circlet
+            c.Polygon({{14, 50}, {20, 38}, {26, 52}}, Rgba{160, 40, 170});
+            c.Polygon({{50, 50}, {44, 38}, {38, 52}}, Rgba{160, 40, 170});
+            c.Rect(18, 17, 46, 20, Rgba{250, 220, 80});
+            c.Circle(32, 18, 2.5, Rgba{90, 220, 255});
+            break;
+        case 10:  // white knight: full helm with a visor slit and a plume
+            c.RoundRect(16, 12, 48, 46, 8, Rgba{235, 238, 245});
+            c.Rect(21, 27, 43, 31, kInk);
+            c.Polygon({{30, 12}, {34, 12}, {40, 0}, {36, 0}}, Rgba{90, 160, 255});
+            break;
+        case 11:  // star mage: star on the brow and star-blue hair spikes
+            c.Polygon({{16, 18}, {20, 6}, {26, 14}, {32, 2}, {38, 14}, {44, 6}, {48, 18}}, f.hair);
+            c.Polygon({{32, 14},
+                       {34, 19},
+                       {39, 19},
+                       {35, 22},
+                       {37, 27},
+                       {32, 24},
+                       {27, 27},
+                       {29, 22},
+                       {25, 19},
+                       {30, 19}},
+                      Rgba{255, 240, 120});
+            break;
+        case 12:  // swordsman duke: moustache and a feathered cap
+            c.Polygon({{24, 36}, {32, 34}, {40, 36}, {42, 40}, {32, 37}, {22, 40}}, dark);
+            c.RoundRect(14, 8, 46, 18, 4, Rgba{150, 30, 40});
+            c.Polygon({{44, 12}, {58, 2}, {52, 14}}, Rgba{250, 250, 250});
+            break;
+        case 13:  // judge: grey wig with curls at both sides
+            for (int i = 0; i < 3; ++i) {
+                c.Circle(15, 26 + i * 8, 5, Rgba{210, 210, 215});
+                c.Circle(49, 26 + i * 8, 5, Rgba{210, 210, 215});
+            }
+            c.RoundRect(18, 10, 46, 20, 6, Rgba{210, 210, 215});
+            break;
+        case 14: {  // narrator / inscription: a scroll instead of a face
+            Cell s(64, 64);
+            s.RoundRect(0, 0, 64, 64, 8, kInk);
+            s.RoundRect(2, 2, 62, 62, 7, f.back);
+            s.RoundRect(12, 14, 52, 50, 3, Rgba{235, 215, 160});
+            s.Circle(12, 32, 6, Rgba{200, 170, 110});
+            s.Circle(52, 32, 6, Rgba{200, 170, 110});
+            for (int r = 0; r < 4; ++r)
+                s.Rect(18, 20 + r * 7, frame == 0 ? 46 : 40 + r, 22 + r * 7, Rgba{90, 70, 50});
+            return s;
+        }
+        default:
+            break;
+    }
+    return c;
+}
+
+// A figure standing in the world, seen from above: body, head and a mark of their own.
+Cell Villager(Rgba body, Rgba hair, int mark) {
+    Cell c(32, 32);
+    c.RoundRect(9, 14, 23, 31, 5, body);
+    c.Circle(16, 10, 7, Rgba{240, 205, 170});
+    c.Polygon({{9, 9}, {16, 2}, {23, 9}, {21, 6}, {11, 6}}, hair);
+    c.Rect(13, 9, 15, 11, kInk);
+    c.Rect(18, 9, 20, 11, kInk);
+    if (mark == 1) c.Rect(9, 20, 23, 22, Rgba{245, 245, 240});     // apron
+    if (mark == 2) c.Line(25, 4, 25, 31, 2, Rgba{170, 170, 180});  // spear
+    if (mark == 3) {                                               // pigtails
+        c.Circle(7, 11, 3, hair);
+        c.Circle(25, 11, 3, hair);
+    }
+    if (mark == 4) c.Line(6, 16, 6, 31, 2, Rgba{120, 80, 40});  // walking stick
+    c.Outline();
+    return c;
+}
+
+void AddDialogue(Sheet& d) {
+    Cell box(256, 64);
+    box.RoundRect(0, 0, 256, 64, 10, kInk);
+    box.RoundRect(2, 2, 254, 62, 9, Rgba{200, 180, 120});
+    box.RoundRect(5, 5, 251, 59, 7, Rgba{34, 30, 52});
+    d.Add("box", box);
+    auto control = [&](const char* name, Rgba fill, int icon) {
+        Cell b(96, 48);
+        b.RoundRect(0, 0, 96, 48, 10, kInk);
+        b.RoundRect(2, 2, 94, 46, 9, fill);
+        Rgba mark{250, 250, 245};
+        if (icon == 0) b.Polygon({{70, 14}, {84, 24}, {70, 34}}, mark);  // next arrow
+        if (icon == 1) {                                                 // exit cross
+            b.Line(72, 14, 86, 34, 4, mark);
+            b.Line(86, 14, 72, 34, 4, mark);
+        }
+        if (icon == 2 || icon == 3) {  // lock: open or closed shackle
+            b.RoundRect(34, 22, 62, 42, 3, mark);
+            b.Ring(48, 20, 7, 10, mark);
+            if (icon == 2) b.Rect(38, 14, 48, 22, fill);
+        }
+        d.Add(name, b);
+    };
+    control("next", Rgba{60, 140, 90}, 0);
+    control("exit", Rgba{170, 60, 60}, 1);
+    control("lock_off", Rgba{90, 90, 110}, 2);
+    control("lock_on", Rgba{210, 150, 40}, 3);
+    d.Add("villager_lina", Villager(Rgba{240, 120, 160}, Rgba{230, 170, 60}, 3), 0.5, 0.3);
+    d.Add("villager_berta", Villager(Rgba{150, 90, 60}, Rgba{110, 60, 40}, 1), 0.5, 0.3);
+    d.Add("villager_tomas", Villager(Rgba{70, 90, 150}, Rgba{150, 155, 165}, 2), 0.5, 0.3);
+    d.Add("villager_elder", Villager(Rgba{110, 140, 90}, Rgba{220, 220, 220}, 4), 0.5, 0.3);
+    Cell sign(32, 32);
+    sign.Rect(14, 18, 18, 31, Rgba{110, 75, 40});
+    sign.RoundRect(3, 4, 29, 20, 2, Rgba{190, 145, 90});
+    for (int r = 0; r < 3; ++r)
+        sign.Rect(7, 8 + r * 4, 25, 9 + r * 4, Rgba{90, 60, 30});
+    sign.Outline();
+    d.Add("sign", sign, 0.5, 0.3);
+    Cell stone(32, 32);
+    stone.RoundRect(7, 4, 25, 30, 7, Rgba{140, 140, 150});
+    stone.Rect(11, 12, 21, 13, Rgba{80, 80, 90});
+    stone.Rect(11, 16, 21, 17, Rgba{80, 80, 90});
+    stone.Outline();
+    d.Add("grave", stone, 0.5, 0.3);
+    Cell well(32, 32);
+    well.Circle(16, 16, 13, Rgba{130, 120, 110});
+    well.Circle(16, 16, 8, Rgba{40, 70, 120});
+    well.Outline();
+    d.Add("well", well);
+    Cell lute(32, 32);
+    lute.Circle(14, 20, 8, Rgba{200, 140, 60});
+    lute.Line(18, 15, 28, 4, 3, Rgba{120, 80, 40});
+    lute.Circle(14, 20, 2.5, kInk);
+    lute.Outline();
+    d.Add("music", lute);
+}
+
+void AddPortraits(Sheet& p) {
+    const Face faces[15] = {
+        {{70, 90, 150}, {245, 210, 175}, {60, 60, 160}, kInk, 0},            // Vesper
+        {{110, 100, 80}, {230, 195, 160}, {200, 200, 200}, kInk, 1},         // Oswin
+        {{240, 200, 120}, {250, 215, 185}, {230, 150, 50}, kInk, 2},         // Lina
+        {{170, 110, 80}, {235, 190, 160}, {120, 70, 40}, kInk, 3},           // Berta
+        {{80, 100, 120}, {220, 180, 150}, {70, 50, 40}, kInk, 4},            // Tomas
+        {{60, 110, 50}, {120, 80, 45}, {60, 150, 50}, kInk, 5},              // PenekKing
+        {{80, 120, 70}, {200, 220, 170}, {50, 40, 70}, kInk, 6},             // Beatrix
+        {{50, 40, 50}, {200, 200, 200}, {30, 25, 35}, kInk, 7},              // the Enemy
+        {{30, 30, 70}, {215, 225, 245}, {180, 190, 240}, {60, 80, 160}, 8},  // Nokturne
+        {{120, 50, 110}, {245, 205, 190}, {40, 20, 50}, {120, 40, 150}, 9},  // Silvia
+        {{70, 110, 170}, {240, 240, 245}, {200, 210, 230}, kInk, 10},        // Weiss
+        {{20, 20, 60}, {230, 200, 190}, {60, 120, 230}, {40, 80, 200}, 11},  // Vortex
+        {{130, 40, 40}, {235, 195, 165}, {50, 35, 30}, kInk, 12},            // the Duke
+        {{60, 60, 70}, {215, 200, 190}, {90, 90, 95}, {80, 80, 90}, 13},     // the Procurator
+        {{150, 130, 100}, {0, 0, 0}, {0, 0, 0}, kInk, 14},                   // narrator
+    };
+    for (int k = 0; k < 15; ++k)
+        for (int fr = 0; fr < 2; ++fr)
+            p.Add("portrait_" + std::to_string(k) + "_" + std::to_string(fr),
+                  Portrait(faces[k], fr));
+}
+
+// ---------------------------------------------------------------- menus
+
+// The gamepad pointer: a bright arrow pointing right.
+Cell MenuPointer() {
+    Cell c(24, 24);
+    c.Polygon({{3, 3}, {21, 12}, {3, 21}, {8, 12}}, Rgba{255, 220, 80});
+    c.Outline();
+    return c;
+}
+
+Cell PickerArrow(bool right) {
+    Cell c(32, 32);
+    c.Circle(16, 16, 15, Rgba{60, 70, 110});
+    if (right)
+        c.Polygon({{11, 7}, {25, 16}, {11, 25}}, Rgba{230, 235, 250});
+    else
+        c.Polygon({{21, 7}, {7, 16}, {21, 25}}, Rgba{230, 235, 250});
+    c.Outline();
+    return c;
+}
+
+Cell PauseIcon() {
+    Cell c(32, 32);
+    c.RoundRect(1, 1, 31, 31, 6, Rgba{60, 70, 110});
+    c.Rect(9, 8, 14, 24, Rgba{230, 235, 250});
+    c.Rect(18, 8, 23, 24, Rgba{230, 235, 250});
+    c.Outline();
+    return c;
+}
+
+Cell MenuPanel() {
+    Cell c(64, 64);
+    c.RoundRect(0, 0, 64, 64, 10, Rgba{230, 200, 90});
+    c.RoundRect(3, 3, 61, 61, 8, Rgba{30, 28, 50, 235});
+    return c;
+}
+
+// A landscape picture of 96 x 54: sky, hills and a landmark per story entry.
+Cell Picture(Rgba sky, Rgba hill, int landmark) {
+    Cell c(96, 54);
+    c.Rect(0, 0, 96, 54, sky);
+    c.Circle(76, 12, 6, Rgba{250, 240, 200});
+    c.Fill([](double x, double y) { return y > 34 + 6 * std::sin(x / 9); }, hill);
+    Rgba dark{30, 25, 40};
+    switch (landmark) {
+        case 0:  // a field with a lone tree
+            c.Rect(30, 22, 33, 38, Rgba{90, 60, 30});
+            c.Circle(31, 20, 8, Rgba{40, 120, 50});
+            break;
+        case 1:  // a village
+            for (int i = 0; i < 3; ++i) {
+                double x = 20 + i * 20;
+                c.Rect(x, 30, x + 12, 40, Rgba{200, 170, 120});
+                c.Polygon({{x - 2, 30}, {x + 6, 22}, {x + 14, 30}}, Rgba{160, 50, 40});
+            }
+            break;
+        case 2:  // a castle
+            c.Rect(34, 16, 62, 40, dark);
+            for (int i = 0; i < 4; ++i)
+                c.Rect(34 + i * 8, 12, 38 + i * 8, 16, dark);
+            c.Rect(45, 30, 51, 40, Rgba{250, 200, 80});
+            break;
+        case 3:  // a tower in a storm
+            c.Rect(44, 6, 54, 42, dark);
+            c.Polygon({{42, 6}, {49, -2}, {56, 6}}, dark);
+            c.Line(20, 4, 28, 18, 2, Rgba{250, 250, 160});
+            c.Line(28, 18, 24, 28, 2, Rgba{250, 250, 160});
+            break;
+        case 4:  // the boss rush: crossed swords
+            c.Line(30, 10, 66, 44, 4, Rgba{220, 225, 235});
+            c.Line(66, 10, 30, 44, 4, Rgba{220, 225, 235});
+            c.Rect(28, 40, 36, 46, Rgba{230, 200, 90});
+            c.Rect(60, 40, 68, 46, Rgba{230, 200, 90});
+            break;
+        default:  // options: a gear
+            c.Circle(48, 27, 14, dark);
+            for (int i = 0; i < 8; ++i) {
+                double a = i * kPi / 4;
+                c.Circle(48 + 15 * std::cos(a), 27 + 15 * std::sin(a), 4, dark);
+            }
+            c.Circle(48, 27, 6, sky);
+            break;
+    }
+    return c;
+}
+
+// Intro logos: a studio mark, an engine mark, a partner mark and the game's own crest.
+Cell Logo(int kind) {
+    Cell c(64, 64);
+    Rgba white{255, 255, 255};
+    switch (kind) {
+        case 0:  // studio: a crescent moon
+            c.Circle(32, 32, 26, white);
+            c.Circle(42, 26, 22, kClear);
+            break;
+        case 1:  // engine: a cog ring
+            c.Ring(32, 32, 14, 22, white);
+            for (int i = 0; i < 6; ++i) {
+                double a = i * kPi / 3;
+                c.Circle(32 + 24 * std::cos(a), 32 + 24 * std::sin(a), 5, white);
+            }
+            break;
+        case 2:  // partner: a diamond
+            c.Polygon({{32, 4}, {60, 32}, {32, 60}, {4, 32}}, white);
+            c.Polygon({{32, 16}, {48, 32}, {32, 48}, {16, 32}}, kClear);
+            break;
+        default:  // the game: a star over a V
+            c.Polygon({{8, 14}, {20, 14}, {32, 46}, {44, 14}, {56, 14}, {38, 60}, {26, 60}}, white);
+            c.Circle(32, 10, 6, white);
+            break;
+    }
+    c.Outline();
+    return c;
+}
+
+// Inventory pictures by item id (0: nothing selected).
+Cell ItemPicture(int id) {
+    Cell c(32, 32);
+    Rgba tint{static_cast<std::uint8_t>(80 + (id * 53) % 170),
+              static_cast<std::uint8_t>(80 + (id * 97) % 170),
+              static_cast<std::uint8_t>(80 + (id * 31) % 170)};
+    if (id == 0) {
+        c.Ring(16, 16, 10, 13, Rgba{120, 120, 140});
+    } else if (id == 1) {
+        c.Circle(11, 12, 7, Rgba{220, 40, 60});
+        c.Circle(21, 12, 7, Rgba{220, 40, 60});
+        c.Polygon({{4, 14}, {28, 14}, {16, 28}}, Rgba{220, 40, 60});
+    } else if (id == 2) {
+        c.Ring(10, 16, 4, 8, Rgba{230, 200, 90});
+        c.Rect(17, 14, 30, 18, Rgba{230, 200, 90});
+        c.Rect(25, 18, 28, 23, Rgba{230, 200, 90});
+    } else if (id == 3 || id == 4) {
+        c.RoundRect(9, 12, 23, 30, 4, id == 3 ? Rgba{80, 160, 230} : Rgba{200, 230, 240});
+        c.Rect(13, 4, 19, 12, Rgba{150, 110, 70});
+    } else if (id == 5) {
+        c.Line(6, 26, 26, 6, 4, Rgba{220, 225, 235});
+        c.Line(6, 20, 12, 26, 3, Rgba{230, 200, 90});
+    } else {
+        c.RoundRect(6, 6, 26, 26, 5, tint);
+        c.Digit((id - 5) % 10, 13, 11, 2, kInk);
+    }
+    c.Outline();
+    return c;
+}
+
+// The language flag of the options page: three bands, Russian or English colours.
+Cell LanguageFlag(bool english) {
+    Cell c(48, 32);
+    if (english) {
+        c.Rect(0, 0, 48, 32, Rgba{30, 50, 140});
+        c.Line(0, 0, 48, 32, 6, Rgba{240, 240, 240});
+        c.Line(48, 0, 0, 32, 6, Rgba{240, 240, 240});
+        c.Rect(20, 0, 28, 32, Rgba{240, 240, 240});
+        c.Rect(0, 12, 48, 20, Rgba{240, 240, 240});
+        c.Rect(22, 0, 26, 32, Rgba{200, 30, 40});
+        c.Rect(0, 14, 48, 18, Rgba{200, 30, 40});
+    } else {
+        c.Rect(0, 0, 48, 11, Rgba{240, 240, 240});
+        c.Rect(0, 11, 48, 21, Rgba{30, 60, 170});
+        c.Rect(0, 21, 48, 32, Rgba{210, 30, 40});
+    }
+    c.Outline();
+    return c;
+}
+
+void AddMenus(Sheet& menus) {
+    menus.Add("pointer", MenuPointer());
+    menus.Add("arrow_left", PickerArrow(false));
+    menus.Add("arrow_right", PickerArrow(true));
+    menus.Add("pause", PauseIcon());
+    menus.Add("panel", MenuPanel());
+    menus.Add("picture_menu", Picture(Rgba{40, 30, 80}, Rgba{30, 60, 60}, 2));
+    menus.Add("picture_part_1", Picture(Rgba{120, 180, 230}, Rgba{70, 150, 70}, 0));
+    menus.Add("picture_part_2", Picture(Rgba{230, 160, 110}, Rgba{120, 120, 60}, 1));
+    menus.Add("picture_part_3", Picture(Rgba{60, 60, 110}, Rgba{50, 70, 80}, 2));
+    menus.Add("picture_part_4", Picture(Rgba{120, 100, 170}, Rgba{60, 50, 80}, 3));
+    menus.Add("picture_bosses", Picture(Rgba{110, 30, 40}, Rgba{50, 20, 30}, 4));
+    menus.Add("picture_options", Picture(Rgba{70, 80, 100}, Rgba{50, 55, 70}, 5));
+    for (int k = 0; k < 4; ++k)
+        menus.Add("logo_" + std::to_string(k), Logo(k));
+    for (int id = 0; id < 15; ++id)
+        menus.Add("item_" + std::to_string(id), ItemPicture(id));
+    menus.Add("flag_rus", LanguageFlag(false));
+    menus.Add("flag_eng", LanguageFlag(true));
+}
+
 bool MakeSprites(const std::filesystem::path& dir) {
     bool ok = true;
     Sheet hero{"hero", 160};
@@ -519,6 +937,17 @@ bool MakeSprites(const std::filesystem::path& dir) {
     props.Add("gem", Gem());
     props.Add("figure", Figure());
     ok &= props.Save(dir);
+
+    Sheet menus{"menus", 256};
+    AddMenus(menus);
+    ok &= menus.Save(dir);
+
+    Sheet portraits{"portraits", 320};
+    AddPortraits(portraits);
+    ok &= portraits.Save(dir);
+    Sheet dialogue{"dialogue", 256};
+    AddDialogue(dialogue);
+    ok &= dialogue.Save(dir);
     return ok;
 }
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "bosses/boss_checks.h"
 #include "game/game_setup.h"
+#include "menus/menu_checks.h"
 #include "platform/animation.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
             report(e.what());
         }
     }
+    std::set<int> listed;
+    for (auto& [index, name] : levels.Scenes())
+        listed.insert(index);
     if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
     // Music tracks of the sound bank, for the music indices a fight requests.
     int musicTracks = 0;
@@ -72,6 +77,9 @@ int main(int argc, char** argv) {
                                               "scenes/" + name);
             for (const std::string& problem : CheckBossData(world, musicTracks))
                 report("scene " + std::to_string(index) + ": " + problem);
+            // The scene's objects stay until the frame ends: the menus' data is checked here.
+            for (auto& line : CheckMenuData(world, listed))
+                report("scene " + std::to_string(index) + ": " + line);
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());

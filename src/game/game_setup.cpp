@@ -3,10 +3,9 @@
 #include "bosses/boss_components.h"
 #include "dialogue/comment1.h"
 #include "dialogue/dialog.h"
+#include "dialogue/dialogue_components.h"
 #include "hero/hero_components.h"
-#include "menus/canvas_joystick_control.h"
-#include "menus/main_menu.h"
-#include "menus/quick_menu.h"
+#include "menus/menu_components.h"
 #include "menus/service_stubs.h"
 #include "platform/statics.h"
 #include "state/audio_system.h"
@@ -21,6 +20,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
     RegisterWorldComponents(registry);
+    RegisterMenuComponents(registry);
+    RegisterDialogueComponents(registry);
     RegisterBossComponents(registry);
     RegisterServiceStubComponents(registry);
 }
@@ -32,11 +33,10 @@ void RegisterGameStatics() {
     StaticResets::Register("AudioSystem", AudioSystem::ResetStatics);
     StaticResets::Register("Dialog", Dialog::ResetStatics);
     StaticResets::Register("comment1", comment1::ResetStatics);
-    StaticResets::Register("CanvasJoystickControl", CanvasJoystickControl::ResetStatics);
-    StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
-    StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
     RegisterWorldStatics();
+    RegisterMenuStatics();
+    RegisterDialogueStatics();
     RegisterBossStatics();
     RegisterServiceStubStatics();
 }

@@ -7,6 +7,7 @@
 #include "state/audio_system.h"
 #include "state/event_gates.h"
 #include "state/event_saving_system.h"
+#include "state/music_triggers.h"
 #include "state/options.h"
 
 namespace {
@@ -49,4 +50,22 @@ void RegisterStateComponents(engine::ComponentRegistry& reg) {
     reg.Add<EnableEventOnEnable>()
         .Field("EventId", &EnableEventOnEnable::EventId)
         .Field("value", &EnableEventOnEnable::value);
+
+    reg.Add<MusicOnStep1>().Field("idmusic", &MusicOnStep1::idmusic);
+    reg.Add<MusicStep>()
+        .Field("idmusic", &MusicStep::idmusic)
+        .Field("volume", &MusicStep::volume)
+        .Field("startWith", &MusicStep::startWith)
+        .Field("speed", &MusicStep::speed)
+        .Field("name", &MusicStep::name)
+        .Field("delete", &MusicStep::delete_);
+    reg.Add<MusicOnEnable>()
+        .Field("idmusic", &MusicOnEnable::idmusic)
+        .Field("volume", &MusicOnEnable::volume)
+        .Field("StartWith", &MusicOnEnable::StartWith)
+        .Field("name", &MusicOnEnable::name)
+        .Field("delete", &MusicOnEnable::delete_);
+    reg.Add<SoundOnEnable>()
+        .Field("idsound", &SoundOnEnable::idsound)
+        .Field("volume", &SoundOnEnable::volume);
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/registry.h"
+
+void RegisterDialogueComponents(engine::ComponentRegistry& registry);
+void RegisterDialogueStatics();
