@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "platform/input.h"
@@ -18,7 +19,9 @@ using testing_support::TestWorld;
 namespace {
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("vesper-input-" + name);
+    // The process id keeps concurrent runs (two build folders, parallel ctest) apart.
+    auto path = std::filesystem::temp_directory_path() /
+                ("vesper-input-" + std::to_string(getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path.string();
 }

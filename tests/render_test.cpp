@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -456,7 +457,9 @@ TEST(Window, LetterboxMapsWindowPixelsToLogicalOnes) {
 
 // Window mode with no usable display fails with a clear message and exit code, not a crash.
 TEST(Window, GameWithoutADisplayExitsWithAMessage) {
-    std::string out = (std::filesystem::temp_directory_path() / "vesper-nodisplay.txt").string();
+    std::string out = (std::filesystem::temp_directory_path() /
+                       ("vesper-nodisplay-" + std::to_string(getpid()) + ".txt"))
+                          .string();
     std::string cmd = std::string("SDL_VIDEODRIVER=nosuchdriver ") + VESPER_GAME_BINARY +
                       " --frames 1 > " + out + " 2>&1";
     int status = std::system(cmd.c_str());
