@@ -66,7 +66,8 @@ struct Checker {
         } else if (type == "DirectorCutScene") {
             int ev = Int(f, "NumScene", 0);
             Range(object, "cutscene event", {ev}, kEvents);
-            if (limits.checkEvents && !limits.events.count(ev))
+            bool inRange = ev >= 0 && ev < kEvents;
+            if (inRange && limits.checkEvents && !limits.events.count(ev))
                 Fail(object, "cutscene event " + std::to_string(ev) +
                                  " is not listed in scenes/events.json");
         } else if (type == "MusicOnStep1") {
