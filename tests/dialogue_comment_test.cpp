@@ -88,10 +88,14 @@ TEST(CommentZone, UseHintOnlyForUseKindsAndLeavingHidesIt) {
 TEST(CommentZone, HeldCommentClosesOnUseAndLaterSpeaksWithoutHolding) {
     DialogueWorld w(Zone(2, R"(, "Stay": true, "ForCutscene": false, "t": 2)"));
     w.tw.Step(4);
+    // Walking in: the held hero must not glide on with his last velocity.
+    auto& body = w.tw.World().FindWithTag("Player")->RequireComponent<engine::Rigidbody2D>();
+    body.SetVelocity({0.5f, 0});
     moveScript::activate = true;
     PhysicsStep(w);
     ASSERT_FALSE(comment1::IsLock);
     EXPECT_FALSE(moveScript::moveyes);
+    EXPECT_EQ(body.Velocity().x, 0);
     EXPECT_EQ(moveScript::hero->Speed(), 0);
     EXPECT_TRUE(w.Shown("DialogueControls/Exit"));
     EXPECT_FALSE(w.tw.Find("TouchControls")->FindChild("PhoneControls")->ActiveSelf());
@@ -171,9 +175,10 @@ TEST(ScriptedComment, SpeaksItsListWhenShown) {
 
 TEST(ScriptedTitle, OnetimeShowsOnlyOnTheFirstEnabling) {
     for (bool onetime : {true, false}) {
-        DialogueWorld w(R"({"name": "Title", "active": false, "components": [{"type": "activeTitre", "mas": [6],
+        DialogueWorld w(
+            R"({"name": "Title", "active": false, "components": [{"type": "activeTitre", "mas": [6],
             "t": 0.1, "onetime": )" +
-                        std::string(onetime ? "true" : "false") + "}]}");
+            std::string(onetime ? "true" : "false") + "}]}");
         auto& caption = w.Hud("Caption").RequireComponent<engine::Text>();
         engine::GameObject* title = nullptr;
         for (auto& o : w.tw.World().AllObjects())

@@ -98,8 +98,11 @@ struct CutsceneWorld : DialogueWorld {
 
 TEST(Cutscene, PlaysInCutsceneMode) {
     CutsceneWorld w;
+    auto& body = w.tw.World().FindWithTag("Player")->RequireComponent<engine::Rigidbody2D>();
+    body.SetVelocity({2, 0});
     w.tw.Step(3);
     ASSERT_TRUE(w.Playing());
+    EXPECT_EQ(body.Velocity().x, 0) << "held still, not gliding";
     EXPECT_TRUE(moveScript::CSMoveLock);
     EXPECT_FALSE(Dialog::CanBeSpeedUp);
     EXPECT_TRUE(CanvasJoystickControl::IsCutscene);

@@ -1,11 +1,11 @@
 // The built-in line tables: their shape, and the build step that makes them from the script.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "dialogue/dialog.h"
 #include "dialogue/dialogue_mass.h"

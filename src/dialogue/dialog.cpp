@@ -8,6 +8,7 @@
 #include "menus/quick_menu.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
@@ -108,6 +109,17 @@ const std::string& Dialog::Line(int index) {
 
 bool Dialog::GamePaused() {
     return QuickMenu::pause_now || CanvasJoystickControl::PausedByPad;
+}
+
+void Dialog::StopHero() {
+    moveScript::moveyes = false;
+    auto* anim = moveScript::hero.TryGet();
+    if (!anim) return;
+    if (auto* body = anim->Object().GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0, 0});
+}
+
+void Dialog::StopHeroAnimation() {
+    if (auto* hero = moveScript::hero.TryGet()) hero->SetSpeed(0);
 }
 
 void Dialog::SetTimeScale(double scale) {
