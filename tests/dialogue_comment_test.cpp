@@ -191,3 +191,14 @@ TEST(ScriptedTitle, OnetimeShowsOnlyOnTheFirstEnabling) {
         EXPECT_EQ(caption.text.empty(), onetime);
     }
 }
+
+// A list without voices speaks with clip 0 on every line.
+TEST(ScriptedComment, EmptyVoiceListUsesClipZero) {
+    DialogueWorld w(R"({"name": "Script", "active": false, "components": [{"type": "activeComment",
+        "mas": [3, 6], "masav": [0, 1], "move": true}]})");
+    for (auto& o : w.tw.World().AllObjects())
+        if (o->Name() == "Script") o->SetActive(true);
+    ASSERT_TRUE(w.tw.StepUntil([] { return comment1::IsLock; }, 300));
+    EXPECT_GT(w.Voices("v0"), 10);
+    EXPECT_EQ(w.Voices("v1"), 0);
+}

@@ -257,3 +257,26 @@ TEST(Cutscene, ZoneStarterFadesMovesTheHeroAndFiresOnce) {
         EXPECT_LT(w.Fade(), 0.05f) << where;
     }
 }
+
+// Shown by a script, the starter fades at twice the speed of the zone's.
+TEST(Cutscene, StarterOnEnableFadesTwiceAsFast) {
+    auto framesToStart = [](const std::string& starter) {
+        CutsceneOptions o;
+        o.starter = starter;
+        CutsceneWorld w(o);
+        auto* s = w.Object("Starter");
+        s->SetActive(true);
+        int frames = 0;
+        while (!w.Playing() && frames < 300) {
+            w.tw.Step();
+            ++frames;
+        }
+        return frames;
+    };
+    int zone = framesToStart(R"({"name": "Starter", "layer": "Zone", "components": [
+        {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true},
+        {"type": "StartCutscene", "DirectorObject": "Director"}]})");
+    int onEnable = framesToStart(R"({"name": "Starter", "active": false, "components": [
+        {"type": "StartCutsceneOnActive", "DirectorObject": "Director"}]})");
+    EXPECT_NEAR(onEnable * 2, zone, 6);
+}
