@@ -97,6 +97,8 @@ def load(path, lang, errors):
             errors.append(f"{where}: tab character")
         entry = unescape(line, where, errors)
         entries.append(entry)
+        if any(ord(c) > 0xFFFF for c in entry):
+            errors.append(f"{where}: characters outside the basic multilingual plane")
         bad = sorted({c for c in entry if not allowed(c)})
         if bad:
             errors.append(f"{where}: characters not allowed: {' '.join(f'U+{ord(c):04X}' for c in bad)}")
