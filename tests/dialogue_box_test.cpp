@@ -2,6 +2,7 @@
 // UTF-16 units, the list and caption forms, and the dialogue controls.
 #include <gtest/gtest.h>
 
+#include "dialogue/dialogue_mass.h"
 #include "dialogue_scene.h"
 #include "menus/quick_menu.h"
 #include "state/options.h"
@@ -10,7 +11,7 @@ using dialogue_test::DialogueWorld;
 
 namespace {
 
-enum class Press { Next, PauseLock };
+enum class Press { Next, PauseLock, Exit };
 
 struct PhaseCase {
     const char* name;
@@ -49,6 +50,9 @@ TEST(DialogBox, PhaseMachine) {
          Press::PauseLock, 2, 3, 2, true},
         {"pause lock under the pause menu keeps the phase", 3, false, true, true, false,
          Press::PauseLock, 0, 3, 0, false},
+        {"exit goes on at normal speed", 2, true, true, false, false, Press::Exit, 2, 2, 1, true},
+        {"exit under the gamepad pause keeps the game stopped", 1, false, true, false, true,
+         Press::Exit, 0, 1, 0, false},
     };
     for (const auto& c : cases) {
         DialogueWorld w;
@@ -62,8 +66,10 @@ TEST(DialogBox, PhaseMachine) {
         auto& controls = w.tw.Require("DialogueHud").RequireComponent<PlayPauseExit>();
         if (c.press == Press::Next)
             controls.DialogueButtPhase();
-        else
+        else if (c.press == Press::PauseLock)
             controls.PauseLockerChange();
+        else
+            controls.ExitDialogue();
         EXPECT_EQ(Dialog::DialoguePhase, c.phaseAfter) << c.name;
         EXPECT_EQ(w.TimeScale(), c.scaleAfter) << c.name;
         EXPECT_EQ(Dialog::DialoguePhaseLocker, c.lockerAfter) << c.name;
@@ -296,4 +302,19 @@ TEST(DialogControls, ExitHidesTheBoxAndSetsTheUsePulse) {
     EXPECT_FALSE(comment1::IsLock);
     ASSERT_TRUE(w.tw.StepUntil([] { return comment1::IsLock; }, 200));
     EXPECT_EQ(w.BoxText(), "");
+}
+
+TEST(CreditsText, RussianOnlyForLanguageOne) {
+    for (auto [lang, want] : {std::pair{1, "Конец"}, {0, "The End"}, {3, "The End"}}) {
+        testing_support::TestWorld tw;
+        Options::Language = lang;
+        tw.LoadJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+              {"type": "Text"}, {"type": "EndingTitre", "russian": "Конец",
+               "english": "The End"}]}]}]})");
+        tw.Step();
+        EXPECT_EQ(tw.Require("Canvas").FindChild("Label")->RequireComponent<engine::Text>().text,
+                  want)
+            << lang;
+    }
 }

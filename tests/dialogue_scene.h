@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ struct DialogueWorld {
     testing_support::TestWorld tw;
 
     explicit DialogueWorld(const std::string& extra = "", const std::string& heroAt = "[0, 0]",
-                           bool gamepad = false) {
+                           bool gamepad = false, const std::function<void()>& before = {}) {
         Options::IsRealJoystick = gamepad;
+        if (before) before();
         for (const char* n : {"t0", "t1", "t2", "t3", "s0", "s1", "s2", "s3", "s4", "s5", "s6",
                               "s7", "s8", "s9", "s10", "v0", "v1"})
             engine::Audio::Get().AddClip(LongTone(n));

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "bosses/boss_checks.h"
+#include "dialogue/dialogue_data_check.h"
+#include "dialogue/dialogue_mass.h"
 #include "game/game_setup.h"
 #include "menus/menu_checks.h"
 #include "platform/animation.h"
@@ -69,6 +71,43 @@ int main(int argc, char** argv) {
             engine::LevelData::ReadJsonFile(root + "/audio/bank.json").at("music").size());
     } catch (const std::exception& e) {
         report(std::string("audio/bank.json: ") + e.what());
+    }
+    // Dialogue, cutscene and music references of every scene; the audio tables of the title's
+    // service stand in for scenes that bring none.
+    DialogueDataLimits limits;
+    limits.lines = DialogueMass::kEntries;
+    try {
+        if (auto title = levels.SceneFile(0)) {
+            engine::Json t = engine::LevelData::ReadJsonFile(*title);
+            for (auto& o : t["objects"])
+                for (auto& c : o.value("components", engine::Json::array()))
+                    if (c.value("type", "") == "AudioMass") {
+                        limits.voices =
+                            static_cast<int>(c.value("Voicemass", engine::Json::array()).size());
+                        limits.tracks =
+                            static_cast<int>(c.value("Audiomass", engine::Json::array()).size());
+                        limits.sounds =
+                            static_cast<int>(c.value("Soundmass", engine::Json::array()).size());
+                    }
+        }
+        if (fs::exists(root + "/scenes/events.json")) {
+            engine::Json ev = engine::LevelData::ReadJsonFile(root + "/scenes/events.json");
+            limits.checkEvents = true;
+            for (auto it = ev["events"].begin(); it != ev["events"].end(); ++it)
+                limits.events.insert(std::stoi(it.key()));
+        }
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
+    for (auto& [index, name] : levels.Scenes()) {
+        try {
+            auto file = levels.SceneFile(index);
+            for (auto& p : CheckDialogueData(engine::LevelData::ReadJsonFile(*file),
+                                             "scenes/" + name, limits))
+                report(p);
+        } catch (const std::exception& e) {
+            report("scene " + std::to_string(index) + ": " + e.what());
+        }
     }
     for (auto& [index, name] : levels.Scenes()) {
         try {

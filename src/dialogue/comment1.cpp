@@ -20,10 +20,6 @@ bool UsePressed() {
     return moveScript::activate || engine::Input::Get().GetKeyDown(engine::Key::E);
 }
 
-void StopHero() {
-    if (auto* hero = moveScript::hero.TryGet()) hero->SetSpeed(0);
-}
-
 int First(const std::vector<int>& v, const char* what) {
     if (!v.empty()) return v[0];
     engine::Log::Line("comment: empty ", what, " list; using 0");
@@ -54,8 +50,8 @@ void comment1::Begin(engine::Seq seq, bool once) {
     CanvasJoystickControl::IsCutscene = ForCutscene;
     if (Stay && checkcomm) {
         PlayPauseExit::EnableDialogueControls();
-        moveScript::moveyes = false;
-        StopHero();
+        Dialog::StopHero();
+        Dialog::StopHeroAnimation();
     }
     moveScript::activate = false;
     StartCoroutine(std::move(seq));
@@ -125,8 +121,8 @@ void activeComment::Awake() {
 }
 
 void activeComment::OnEnable() {
-    if (!move) moveScript::moveyes = false;
-    StopHero();
+    if (!move) Dialog::StopHero();
+    Dialog::StopHeroAnimation();
     if (SceneControls) PlayPauseExit::EnableDialogueControlsForCutscene();
     StartCoroutine(Dialog::Dialogue3(Dialog::masDial, masvoice, masav, mas, kLatency, t,
                                      PhoneControlsAppear, ForCutscene));

@@ -66,15 +66,11 @@ engine::Seq FadeBack(engine::Handle<engine::Image> image, float rate) {
     }
 }
 
-void StopHeroAnimation() {
-    if (auto* hero = moveScript::hero.TryGet()) hero->SetSpeed(0);
-}
-
 // The shared start of the two fading starters, run on the starter.
 engine::Seq StartSequence(engine::Component& host, engine::ObjectHandle directorObject, float x,
                           float y, float z, float rate) {
-    StopHeroAnimation();
-    moveScript::moveyes = false;
+    Dialog::StopHeroAnimation();
+    Dialog::StopHero();
     engine::Handle<engine::Image> fade(&ImageOf("Imagelvl"));
     co_await host.StartCoroutine(FadeToBlack(fade, rate));
     if (x != 0 && y != 0) {
@@ -186,7 +182,7 @@ void DirectorCutScene::FixedUpdate() {
         End = true;
         StartCoroutine(Cs(BlackImgOnEnd));
     }
-    if (!End) moveScript::moveyes = false;
+    if (!End) Dialog::StopHero();
 }
 
 engine::Seq DirectorCutScene::Cs(bool BlackImgFlag) {
@@ -234,7 +230,7 @@ engine::Seq DirectorCutScene::Cs(bool BlackImgFlag) {
         if (BlackImgFlag) co_await StartCoroutine(FadeBack(fade, 1));
         Quietly([] {
             moveScript::FindJoystick();
-            StopHeroAnimation();
+            Dialog::StopHeroAnimation();
         });
         completed = true;
     } catch (const std::exception& e) {
@@ -300,8 +296,8 @@ void FirstCutscene::FixedUpdate() {
     if (!active) return;
     active = false;
     Quietly([] {
-        StopHeroAnimation();
-        moveScript::moveyes = false;
+        Dialog::StopHeroAnimation();
+        Dialog::StopHero();
     });
     DirectorObject->SetActive(true);
     GetWorld().Destroy(Object());

@@ -1,13 +1,17 @@
 #include "dialogue/dialog.h"
 
+#include <algorithm>
+
 #include "dialogue/comment1.h"
 #include "dialogue/dialogue_mass.h"
 #include "dialogue/play_pause_exit.h"
+#include "dialogue/utf8.h"
 #include "hero/move_script.h"
 #include "menus/canvas_joystick_control.h"
 #include "menus/quick_menu.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
@@ -59,15 +63,8 @@ std::vector<TypedChar> SplitForTyping(const std::string& text) {
     std::vector<TypedChar> out;
     size_t i = 0;
     while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        size_t len = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 1;
-        if (i + len > text.size()) len = 1;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
+        // A stray byte is typed on its own.
+        size_t len = std::max<size_t>(1, Utf8SequenceLength(text, i));
         out.push_back({text.substr(i, len), len == 4 ? 2 : 1});
         i += len;
     }
@@ -108,6 +105,17 @@ const std::string& Dialog::Line(int index) {
 
 bool Dialog::GamePaused() {
     return QuickMenu::pause_now || CanvasJoystickControl::PausedByPad;
+}
+
+void Dialog::StopHero() {
+    moveScript::moveyes = false;
+    auto* anim = moveScript::hero.TryGet();
+    if (!anim) return;
+    if (auto* body = anim->Object().GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0, 0});
+}
+
+void Dialog::StopHeroAnimation() {
+    if (auto* hero = moveScript::hero.TryGet()) hero->SetSpeed(0);
 }
 
 void Dialog::SetTimeScale(double scale) {

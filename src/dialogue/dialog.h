@@ -65,6 +65,11 @@ class Dialog : public engine::Component {
     static const std::string& Line(int index);
     // The pause menu or the gamepad pause holds the game: the dialogue leaves the time scale be.
     static bool GamePaused();
+    // Stops the hero's walk: moveyes off and his body at rest (a body without drag would glide on
+    // with its last velocity while the walk is locked). Nothing when there is no hero.
+    static void StopHero();
+    // The hero's animation playback speed 0 (he stands still on screen).
+    static void StopHeroAnimation();
     // Sets the time scale unless the game is paused.
     static void SetTimeScale(double scale);
 

@@ -58,27 +58,29 @@ void PlayPauseExit::Awake() {
     UpdateAnimatorParameters();
 }
 
-void PlayPauseExit::EnableDialogueControls() {
+namespace {
+
+// The dialogue set shown, with or without the touch Exit; the play controls hidden.
+void ShowDialogueControls(bool withExit) {
     if (Options::IsRealJoystick) {
-        Show(_JoystickControls, true);
+        Show(PlayPauseExit::_JoystickControls, true);
     } else {
-        Show(_ExitControls, true);
-        Show(_NextControls, true);
-        Show(_PauseLockControls, true);
+        if (withExit) Show(PlayPauseExit::_ExitControls, true);
+        Show(PlayPauseExit::_NextControls, true);
+        Show(PlayPauseExit::_PauseLockControls, true);
     }
     ShowPhoneControls(false);
-    UpdateAnimatorParameters();
+    PlayPauseExit::UpdateAnimatorParameters();
+}
+
+}  // namespace
+
+void PlayPauseExit::EnableDialogueControls() {
+    ShowDialogueControls(true);
 }
 
 void PlayPauseExit::EnableDialogueControlsForCutscene() {
-    if (Options::IsRealJoystick) {
-        Show(_JoystickControls, true);
-    } else {
-        Show(_NextControls, true);
-        Show(_PauseLockControls, true);
-    }
-    ShowPhoneControls(false);
-    UpdateAnimatorParameters();
+    ShowDialogueControls(false);
 }
 
 void PlayPauseExit::DisableDialogueControls() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/utf8.h"
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& file, size_t line, const std::string& why) {
@@ -21,17 +23,9 @@ namespace {
 }
 
 bool ValidUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80           ? 1
-                     : (c >> 5) == 0x6  ? 2
-                     : (c >> 4) == 0xE  ? 3
-                     : (c >> 3) == 0x1E ? 4
-                                        : 0;
-        if (!len || i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    for (size_t i = 0; i < s.size();) {
+        size_t len = Utf8SequenceLength(s, i);
+        if (!len) return false;
         i += len;
     }
     return true;
