@@ -295,6 +295,22 @@ TEST(EnemyMonster, DashStopsAtAWallAndHurtsOnTouch) {
     EXPECT_TRUE(Character1::Pushed);
 }
 
+TEST(EnemyMonster, DashAlongTheHeroIntoAWallStillStops) {
+    MonsterWorld w(MonsterJson("Enemy", "Enemy", {0.6f, 0}, R"("Active": false)") + R"(,
+        {"name": "Wall", "position": [0, -1.2], "components": [
+            {"type": "BoxCollider2D", "size": [6, 0.5]}]})");
+    auto& e = w.M<Enemy>("Enemy");
+    w.tw().Step(3);
+    e.StopAllCoroutines();
+    e.col1->SetTrigger(true);
+    e.rigi->SetLinearDrag(0);
+    e.rigi->SetVelocity({0, -4});
+    w.tw().StepUntil([&] { return !e.col1->IsTrigger(); }, 30);
+    EXPECT_FALSE(e.col1->IsTrigger());
+    w.tw().Step(30);
+    EXPECT_GT(w.Obj("Enemy").Position().y, -1.2f);
+}
+
 TEST(NautilusMonster, TurnsToItsTargetAndBackAfterTheHeartPause) {
     MonsterWorld w(MonsterJson("Nautilus", "Nautilus", {-3, 0}, R"("Active": false)"));
     auto& n = w.M<Nautilus>("Nautilus");

@@ -89,11 +89,23 @@ void BaseMonsterClass::Damaged() {
 }
 
 void BaseMonsterClass::OnTriggerEnter(engine::Collider& other) {
+    ContactEntry(other, true);
+}
+
+void BaseMonsterClass::ContactEntry(engine::Collider& other, bool hurts) {
     if (TargetTouches(col1.TryGet())) {
-        HurtTarget();
+        if (hurts) HurtTarget();
+        // A wall met while the dash also touches the hero still stops it; otherwise the body
+        // dashes on through the wall and out of the level.
+        if (!IsTargetPart(other)) StopAtWall(other);
         return;
     }
     StopAtWall(other);
+}
+
+bool BaseMonsterClass::IsTargetPart(const engine::Collider& other) const {
+    const GameObject* target = PlayerTransform.TryGet();
+    return target && &other.Object().Root() == &const_cast<GameObject*>(target)->Root();
 }
 
 void BaseMonsterClass::HurtTarget() {

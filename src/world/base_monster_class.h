@@ -72,6 +72,10 @@ class BaseMonsterClass : public engine::Component {
     void OnTriggerEnter(engine::Collider& other) override;
 
   protected:
+    // A trigger contact began: the hero hurt when the body touches him (and `hurts`), a dash
+    // stopped by a solid collider that is not part of the hero.
+    void ContactEntry(engine::Collider& other, bool hurts);
+    bool IsTargetPart(const engine::Collider& other) const;
     // The hero hurt by a body contact, with the knock-back away from the monster.
     void HurtTarget();
     // A dash that met a solid collider: the body turns solid and stops.

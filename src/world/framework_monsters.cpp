@@ -244,11 +244,8 @@ engine::Seq Nautilus::MeleeAttack() {
 }
 
 void Nautilus::OnTriggerEnter(engine::Collider& other) {
-    if (TargetTouches(col1.TryGet())) {
-        if (!Died) HurtTarget();
-        return;
-    }
-    StopAtWall(other);
+    // While dying a touch of the hero does nothing.
+    ContactEntry(other, !Died);
 }
 
 void Nautilus::BeginDeath() {
