@@ -78,6 +78,27 @@ void FrameworkMonster::EndDeath() {
     GetWorld().RemoveComponent(*this);
 }
 
+void FrameworkMonster::AttackOrPause(engine::Seq attack) {
+    if (CounterAttacks <= 0) {
+        CounterAttacks += 1;
+        StartCoroutine(std::move(attack));
+    } else {
+        CounterAttacks = 0;
+        StartCoroutine(HearthPause(true));
+    }
+}
+
+void FrameworkMonster::DashOff() {
+    rigi->SetLinearDrag(0);
+    rigi->AddImpulse(ToTarget() * Force);
+}
+
+void FrameworkMonster::DashStop() {
+    col1->SetTrigger(false);
+    rigi->SetVelocity({0, 0});
+    rigi->SetLinearDrag(kStopDrag);
+}
+
 void FrameworkMonster::CleanUp() {
     for (auto& o : DeleteAfterDefeat)
         if (auto* obj = o.TryGet()) GetWorld().Destroy(*obj);
@@ -121,33 +142,23 @@ void Enemy::EnemyAttack() {
     int r = Random::R(1, 5);
     if (r <= 2) {
         lastChoice_ = 1;
-        StartCoroutine(Attack1());
+        StartCoroutine(Volley(1, 1, {0.2f, 0.5f}, kShotWait));
     } else if (r == 3) {
         lastChoice_ = 2;
-        StartCoroutine(Attack2());
+        StartCoroutine(Volley(0, 3, {0.5f, 0.5f}, kVolleyWait));
     } else {
         lastChoice_ = 3;
         StartCoroutine(Attack3());
     }
 }
 
-engine::Seq Enemy::Attack1() {
+engine::Seq Enemy::Volley(std::size_t bullet, int count, Vec2 spread, float wait) {
     AttackReady = false;
     vector = {0, 0};
     SetBool("Attack", true);
-    Spawn(1, Scatter(0.2f, 0.5f));
-    co_await WaitForSeconds{kShotWait};
-    SetBool("Attack", false);
-    AttackReady = true;
-}
-
-engine::Seq Enemy::Attack2() {
-    AttackReady = false;
-    vector = {0, 0};
-    SetBool("Attack", true);
-    for (int i = 0; i < 3; ++i)
-        Spawn(0, Scatter(0.5f, 0.5f));
-    co_await WaitForSeconds{kVolleyWait};
+    for (int i = 0; i < count; ++i)
+        Spawn(bullet, Scatter(spread.x, spread.y));
+    co_await WaitForSeconds{wait};
     SetBool("Attack", false);
     AttackReady = true;
 }
@@ -165,12 +176,9 @@ engine::Seq Enemy::Attack3() {
     col1->SetTrigger(true);
     AudioSystem1->CallSound(AudioSystem::kSoundDash, kSoundVolume);
     SetInt("Move", TargetPosition().y > Object().Position().y ? 1 : -1);
-    rigi->SetLinearDrag(0);
-    rigi->AddImpulse(ToTarget() * Force);
+    DashOff();
     co_await WaitForSeconds{1};
-    col1->SetTrigger(false);
-    rigi->SetVelocity({0, 0});
-    rigi->SetLinearDrag(kStopDrag);
+    DashStop();
     SetSpeed(1);
     SetInt("Move", 0);
     co_await WaitForSeconds{1.2f};
@@ -191,13 +199,7 @@ void Nautilus::OnEnable() {
 }
 
 void Nautilus::EnemyAttack() {
-    if (CounterAttacks <= 0) {
-        CounterAttacks += 1;
-        StartCoroutine(MeleeAttack());
-    } else {
-        CounterAttacks = 0;
-        StartCoroutine(HearthPause(true));
-    }
+    AttackOrPause(MeleeAttack());
 }
 
 void Nautilus::Aim(bool log) {
@@ -223,17 +225,14 @@ engine::Seq Nautilus::MeleeAttack() {
         DoSound(AudioSystem::kSoundWindUp);
         SetSpeed(3);
         col1->SetTrigger(true);
-        rigi->SetLinearDrag(0);
-        rigi->AddImpulse(ToTarget() * Force);
+        DashOff();
         for (int i = 0; i < kShotsPerDash; ++i) {
             Spawn(0, Scatter(0.2f, 0.5f));
             co_await WaitForSeconds{kShotGap};
         }
         Object().SetRotation(Deg - 180);
         SetSpeed(1);
-        col1->SetTrigger(false);
-        rigi->SetVelocity({0, 0});
-        rigi->SetLinearDrag(kStopDrag);
+        DashStop();
         co_await WaitForSeconds{0.5f};
         if (++dashes >= kDashes) break;
         DoSound(AudioSystem::kSoundWindUp);
@@ -257,13 +256,7 @@ void Nautilus::BeginDeath() {
 // ---- NebulaSlime ----
 
 void NebulaSlime::EnemyAttack() {
-    if (CounterAttacks <= 0) {
-        CounterAttacks += 1;
-        StartCoroutine(MeleeAttack());
-    } else {
-        CounterAttacks = 0;
-        StartCoroutine(HearthPause(true));
-    }
+    AttackOrPause(MeleeAttack());
 }
 
 engine::Seq NebulaSlime::MeleeAttack() {
@@ -278,13 +271,10 @@ engine::Seq NebulaSlime::MeleeAttack() {
         DoSound(AudioSystem::kSoundWindUp);
         SetSpeed(3);
         col1->SetTrigger(true);
-        rigi->SetLinearDrag(0);
-        rigi->AddImpulse(ToTarget() * Force);
+        DashOff();
         co_await WaitForSeconds{Random::U(0.2f, 0.8f)};
         SetSpeed(1);
-        col1->SetTrigger(false);
-        rigi->SetVelocity({0, 0});
-        rigi->SetLinearDrag(kStopDrag);
+        DashStop();
         if (++dashes >= kDashes) break;
     }
     AttackReady = true;

@@ -43,6 +43,11 @@ class FrameworkMonster : public BaseMonsterClass {
     // The death's last step after the body stops: lowers the alert counter and removes the
     // monster component (NebulaSlime: its own rules).
     virtual void EndDeath();
+    // The attack when the last action was a heart pause (or none yet), else the heart pause.
+    void AttackOrPause(engine::Seq attack);
+    // A dash's impulse toward the target with no drag, and its stop (solid, still, drag 100).
+    void DashOff();
+    void DashStop();
     void CleanUp();
     // A heal copy at the monster's position + up to 0.5 on each axis.
     void DropHeal();
@@ -69,8 +74,8 @@ class Enemy : public FrameworkMonster {
     void BeginDeath() override;
 
   private:
-    engine::Seq Attack1();
-    engine::Seq Attack2();
+    // Attack1 (one shot of Bullets[1]) and Attack2 (three of Bullets[0]).
+    engine::Seq Volley(std::size_t bullet, int count, engine::Vec2 spread, float wait);
     engine::Seq Attack3();
     int lastChoice_ = -1;
 };
