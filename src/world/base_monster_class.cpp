@@ -19,6 +19,8 @@ void BaseMonsterClass::Awake() {
         ShowHeart(false);
     else
         engine::Log::Line(TypeName(), " on '", Object().Name(), "': no heart (MonsterLife) set");
+    if (!VisionCollider)
+        engine::Log::Line(TypeName(), " on '", Object().Name(), "': no VisionCollider set");
     GameObject* player = world.FindWithTag("Player");
     GameObject* target = HeartIsATrigger ? world.FindWithTag("Lifepoint") : player;
     if (!target) {
