@@ -89,7 +89,6 @@ TEST(StepZones, StepRaisedForAHeroAlreadyInsideWhenEnabled) {
 }
 
 TEST(StepZones, OnePhysicsStepInsideIsEnough) {
-    GTEST_SKIP() << "needs stay entries in the step a contact begins";
     ZoneWorld w;
     w.tw.Time().fixedDeltaTime = 1.0 / 60.0;  // one step per frame
     w.tw.Step();

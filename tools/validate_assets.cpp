@@ -1,5 +1,7 @@
 // Checks every data file under an asset folder: each JSON file parses, every scene of the scene
-// list and every template builds with known component types, fields and references.
+// list and every template builds with known component types, fields and references, every
+// progress event number in level data is in the event table, and hearts, monsters and step
+// zones have the references they need.
 // Usage: validate_assets [ASSET_DIR]. Exit status 1 when anything is wrong.
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/timeline.h"
+#include "world/level_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +138,43 @@ int main(int argc, char** argv) {
                 report(e.what());
             }
         }
+    // Event numbers against the event table, and the references hearts, monsters and step zones
+    // need.
+    {
+        std::vector<std::string> found;
+        std::map<int, std::string> events;
+        const std::string table = root + "/scenes/events.json";
+        if (fs::is_regular_file(table)) {
+            try {
+                events = world::ReadEventTable(engine::LevelData::ReadJsonFile(table),
+                                               "scenes/events.json", found);
+            } catch (const std::exception& e) {
+                found.push_back(e.what());
+            }
+        } else {
+            found.push_back("scenes/events.json: missing");
+        }
+        std::map<std::string, engine::Json> templates;
+        if (fs::is_directory(root + "/templates"))
+            for (auto& entry : fs::directory_iterator(root + "/templates"))
+                if (entry.path().extension() == ".json") try {
+                        templates[entry.path().stem().string()] =
+                            engine::LevelData::ReadJsonFile(entry.path().string());
+                    } catch (const std::exception&) {
+                        // Reported above.
+                    }
+        for (auto& [name, json] : templates)
+            world::CheckLevelFile(json, "templates/" + name + ".json", templates, events, found);
+        for (auto& [index, name] : levels.Scenes())
+            try {
+                world::CheckLevelFile(engine::LevelData::ReadJsonFile(*levels.SceneFile(index)),
+                                      "scenes/" + name, templates, events, found);
+            } catch (const std::exception&) {
+                // Reported above.
+            }
+        for (auto& line : found)
+            report(line);
+    }
     // Animation controllers and timelines through their own loaders.
     auto each = [&](const char* folder, const std::function<void(const std::string&)>& load) {
         if (!fs::is_directory(root + "/" + folder)) return;

@@ -380,6 +380,7 @@ TimelineRef Timelines::Add(const std::string& name, const Json& j) {
 }
 
 void Timelines::Animate(World& world, double dt) {
+    if (TimelinePlayer::Instances() == 0) return;
     // Held for the pass (reused, no allocation per frame); a signal may hide or destroy others.
     pass_.clear();
     world.CollectActive<TimelinePlayer>(pass_);

@@ -91,6 +91,12 @@ struct TimelineBindings {
 class TimelinePlayer : public Component {
   public:
     ENGINE_COMPONENT(TimelinePlayer)
+    TimelinePlayer() { ++instances_; }
+    TimelinePlayer(const TimelinePlayer&) = delete;
+    TimelinePlayer& operator=(const TimelinePlayer&) = delete;
+    ~TimelinePlayer() override { --instances_; }
+    // Players that exist (in any world): the service skips its pass while there are none.
+    static int Instances() { return instances_; }
     TimelineRef timeline;       // field "timeline": asset name
     bool playOnAwake = true;    // field "playOnAwake": plays whenever the object is enabled
     TimelineBindings bindings;  // field "bindings"
@@ -118,6 +124,7 @@ class TimelinePlayer : public Component {
     void OnDisable() override;
 
   private:
+    inline static int instances_ = 0;
     GameObject* Resolve(const TimelineTrack& track, const std::string& path);
     void Apply(double from, double to, bool inclusive, bool events);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -113,10 +114,19 @@ class World {
     // pass over them survives entries that destroy others).
     template <class T>
     void CollectActive(std::vector<std::shared_ptr<Component>>& out) const {
+        // Services run this pass every frame over every component: the answer of dynamic_cast
+        // is kept per dynamic type, so each type is asked once.
+        static std::unordered_map<const std::type_info*, bool> isT;
         for (auto& o : objects_)
             if (o->Alive() && o->ActiveInHierarchy())
-                for (auto& c : o->Components())
-                    if (!c->Removed() && dynamic_cast<T*>(c.get())) out.push_back(c);
+                for (auto& c : o->Components()) {
+                    if (c->Removed()) continue;
+                    const std::type_info* type = &typeid(*c);
+                    auto it = isT.find(type);
+                    if (it == isT.end())
+                        it = isT.emplace(type, dynamic_cast<T*>(c.get()) != nullptr).first;
+                    if (it->second) out.push_back(c);
+                }
     }
     // Every object in order, including inactive ones (not templates).
     const std::vector<std::shared_ptr<GameObject>>& AllObjects() const { return objects_; }
