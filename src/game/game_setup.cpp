@@ -12,12 +12,14 @@
 #include "state/event_saving_system.h"
 #include "state/options.h"
 #include "state/state_components.h"
+#include "world/level_objects.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
+    RegisterLevelObjectComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -32,6 +34,7 @@ void RegisterGameStatics() {
     StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
     StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
+    RegisterLevelObjectStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {

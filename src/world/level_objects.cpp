@@ -1,0 +1,59 @@
+#include "world/level_objects.h"
+
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/statics.h"
+#include "world/hazards.h"
+#include "world/interactables.h"
+#include "world/puzzles.h"
+
+void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
+    reg.Add<Totemon>().Field("key", &Totemon::key);
+    reg.Add<Wall>()
+        .Field("Num", &Wall::Num)
+        .Field("Anim", &Wall::Anim)
+        .Field("Wall1", &Wall::Wall1)
+        .Field("Comm", &Wall::Comm);
+    reg.Add<RosesEvent>()
+        .Field("X", &RosesEvent::X)
+        .Field("Num", &RosesEvent::Num)
+        .Field("Symbol", &RosesEvent::Symbol)
+        .Field("Comm", &RosesEvent::Comm)
+        .Field("stains", &RosesEvent::stains);
+    reg.Add<Leaver>().Field("On", &Leaver::On);
+    reg.Add<Leavers_lvl3>()
+        .Field("Obj1", &Leavers_lvl3::Obj1)
+        .Field("Obj2", &Leavers_lvl3::Obj2)
+        .Field("Tile", &Leavers_lvl3::Tile)
+        .Field("NumScene", &Leavers_lvl3::NumScene);
+    reg.Add<SpellButton>()
+        .Field("SpellType", &SpellButton::SpellType)
+        .Field("ActivateObj", &SpellButton::ActivateObj)
+        .Field("CanBeOff", &SpellButton::CanBeOff)
+        .Field("WhenOffDeactiveObj", &SpellButton::WhenOffDeactiveObj)
+        .Field("preset", &SpellButton::preset);
+
+    reg.Add<chestopen>();
+    reg.Add<Event_Heart_new>();
+    reg.Add<Event_Heart>()
+        .Field("heart", &Event_Heart::heart)
+        .Field("Life", &Event_Heart::Life)
+        .Field("check_col", &Event_Heart::check_col)
+        .Field("check_enable", &Event_Heart::check_enable);
+    reg.Add<EnableOnActivate>().Field("Objects", &EnableOnActivate::Objects);
+
+    reg.Add<spikes>()
+        .Field("Damage", &spikes::Damage)
+        .Field("HeroIsHere", &spikes::HeroIsHere)
+        .Field("Speed", &spikes::Speed);
+    reg.Add<DamageOnStep>();
+    reg.Add<HpOnStep>().Field("hp", &HpOnStep::hp).Field("WithoutAlert", &HpOnStep::WithoutAlert);
+    reg.Add<AlertPlayerTrigger>().Field("on", &AlertPlayerTrigger::on);
+    reg.Add<Vase>().Field("treasure", &Vase::treasure).Field("light", &Vase::light);
+}
+
+void RegisterLevelObjectStatics() {
+    using engine::StaticResets;
+    StaticResets::Register("Wall", Wall::ResetStatics);
+    StaticResets::Register("RosesEvent", RosesEvent::ResetStatics);
+}
