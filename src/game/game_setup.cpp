@@ -13,12 +13,14 @@
 #include "state/options.h"
 #include "state/state_components.h"
 #include "world/level_objects.h"
+#include "world/world_components.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterStateComponents(registry);
     RegisterHeroComponents(registry);
+    RegisterWorldComponents(registry);
     RegisterLevelObjectComponents(registry);
 }
 
@@ -34,6 +36,7 @@ void RegisterGameStatics() {
     StaticResets::Register("QuickMenu", QuickMenu::ResetStatics);
     StaticResets::Register("MainMenu", MainMenu::ResetStatics);
     RegisterHeroStatics();
+    RegisterWorldStatics();
     RegisterLevelObjectStatics();
 }
 

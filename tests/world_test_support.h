@@ -1,0 +1,29 @@
+// Small scenes and helpers shared by the monster and level-object tests.
+#pragma once
+
+#include <string>
+
+#include "fixture.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace world_test {
+
+// A moving trigger shot tagged `tag` (a hero projectile stand-in) placed at `at`.
+inline engine::GameObject& Shot(engine::World& world, const std::string& tag, engine::Vec2 at) {
+    auto& o = world.CreateObject("Shot-" + tag);
+    o.SetTag(tag);
+    o.SetPosition(at);
+    o.AddComponent<engine::Rigidbody2D>();
+    auto& col = o.AddComponent<engine::CircleCollider2D>();
+    col.SetRadius(0.1f);
+    col.SetTrigger(true);
+    return o;
+}
+
+// Frames of 1/60 s that cover `seconds` of game time.
+inline int FramesFor(double seconds) {
+    return static_cast<int>(seconds * 60.0 + 0.5);
+}
+
+}  // namespace world_test
