@@ -9,6 +9,7 @@
 #include "platform/sprite.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
+#include "world/monster_common.h"
 
 // ---- spikes ------------------------------------------------------------------------------
 
@@ -94,8 +95,7 @@ void Vase::Break() {
     Object().RequireComponent<engine::Animator>().SetBool("Break", true);
     Object().RequireComponent<engine::Collider>().SetTrigger(true);
     // The vase stops sorting against the hero and lies flat under him.
-    for (const auto& c : Object().Components())
-        if (std::string_view(c->TypeName()) == "ChangeOrderOnly") c->SetEnabled(false);
+    world::StopSorting(Object());
     Object().RequireComponent<engine::SpriteRenderer>().sortingOrder = kBrokenOrder;
     if (auto* t = treasure.TryGet()) {
         t->SetParent(nullptr);

@@ -3,9 +3,11 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/statics.h"
+#include "world/bush_slime.h"
 #include "world/hazards.h"
 #include "world/interactables.h"
 #include "world/puzzles.h"
+#include "world/walkers.h"
 
 void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
     reg.Add<Totemon>().Field("key", &Totemon::key);
@@ -49,6 +51,24 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
     reg.Add<DamageOnStep>();
     reg.Add<HpOnStep>().Field("hp", &HpOnStep::hp).Field("WithoutAlert", &HpOnStep::WithoutAlert);
     reg.Add<AlertPlayerTrigger>().Field("on", &AlertPlayerTrigger::on);
+    reg.Add<Bush>()
+        .Field("HP", &Bush::HP)
+        .Field("Force", &Bush::Force)
+        .Field("Bullet", &Bush::Bullet)
+        .Field("MonsterLife", &Bush::MonsterLife);
+    reg.Add<Slime>()
+        .Field("HP", &Slime::HP)
+        .Field("Force", &Slime::Force)
+        .Field("JumpWait", &Slime::JumpWait)
+        .Field("Bullet", &Slime::Bullet)
+        .Field("MonsterLife", &Slime::MonsterLife);
+    reg.Add<Penek>().Field("Force", &Penek::Force).Field("MonsterLife", &Penek::MonsterLife);
+    reg.Add<AngryPlant>()
+        .Field("Attack", &AngryPlant::Attack)
+        .Field("bullet", &AngryPlant::bullet)
+        .Field("MonsterLife", &AngryPlant::MonsterLife);
+    reg.Add<Ghost>().Field("Force", &Ghost::Force);
+    reg.Add<RLEnemy>().Field("isTopDown", &RLEnemy::isTopDown);
     reg.Add<Vase>().Field("treasure", &Vase::treasure).Field("light", &Vase::light);
 }
 

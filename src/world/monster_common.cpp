@@ -1,0 +1,65 @@
+#include "world/monster_common.h"
+
+#include <string_view>
+
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+#include "world/monster_life.h"
+
+namespace world {
+
+engine::Vec2 RandomDirection() {
+    float x = engine::Random::U(-1, 1);
+    float y = engine::Random::U(-1, 1);
+    return engine::Vec2{x, y}.Normalized();
+}
+
+engine::Vec2 Toward(const engine::GameObject& from, const engine::GameObject& to) {
+    return (to.Position().XY() - from.Position().XY()).Normalized();
+}
+
+MonsterLife& Heart(const engine::ObjectHandle& heart) {
+    return heart.Get().RequireComponent<MonsterLife>();
+}
+
+void ShowHeart(const engine::ObjectHandle& heart, bool on) {
+    if (auto* h = heart.TryGet()) h->SetActive(on);
+}
+
+bool TakeHeartHit(const engine::ObjectHandle& heart) {
+    auto* h = heart.TryGet();
+    if (!h) return false;
+    auto& life = h->RequireComponent<MonsterLife>();
+    if (!life.Damaged) return false;
+    life.Damaged = false;
+    return true;
+}
+
+namespace {
+engine::Component* ComponentNamed(engine::GameObject& object, std::string_view type) {
+    for (const auto& c : object.Components())
+        if (!c->Removed() && type == c->TypeName()) return c.get();
+    return nullptr;
+}
+}  // namespace
+
+void StopSorting(engine::GameObject& object) {
+    if (auto* c = ComponentNamed(object, "ChangeOrderOnly")) c->SetEnabled(false);
+}
+
+void MarkDead(engine::GameObject& object) {
+    auto* c = ComponentNamed(object, "State");
+    if (!c) throw engine::Error("object '" + object.Name() + "' has no component State");
+    engine::LoadContext ctx;
+    ctx.world = &object.GetWorld();
+    ctx.object = object.Name();
+    ctx.field = "dead";
+    object.GetWorld().Registry().Require("State").SetField(*c, "dead", true, ctx);
+}
+
+engine::GameObject& Spawn(const engine::ObjectHandle& templ, engine::Vec2 p) {
+    return engine::World::Get().Instantiate(templ.Get(), engine::Vec3{p, 0});
+}
+
+}  // namespace world
