@@ -3,6 +3,7 @@
 
 #include "objects_scene.h"
 #include "platform/sprite.h"
+#include "world/base_monster_class.h"
 #include "world/hazards.h"
 #include "world_test_support.h"
 
@@ -184,6 +185,78 @@ TEST(Vases, EnemyBodyBreaksItToo) {
     w.tw.Require("Brute").RequireComponent<engine::Rigidbody2D>().SetVelocity({0, -5});
     w.tw.Step(10);
     EXPECT_TRUE(w.tw.Require("Vase").RequireComponent<Vase>().Broken());
+}
+
+}  // namespace
+
+namespace {
+
+std::string TrapRoom(const std::string& monsters) {
+    return R"(
+    {"template": "NebulaSlime", "name": "Ambusher1", "position": [4, 3]},
+    {"template": "NebulaSlime", "name": "Ambusher2", "position": [-4, 3]},
+    {"name": "Bars", "position": [0, -3]},
+    {"name": "Trap", "layer": "Zone", "position": [0, 2], "components": [
+      {"type": "BoxCollider2D", "size": [2, 1], "isTrigger": true},
+      {"type": "MonsterTrap", "Monsters": )" +
+           monsters + R"(, "Objects": ["Bars"]}]})";
+}
+
+const char* kTwo = R"(["Ambusher1", "Ambusher2"])";
+
+TEST(MonsterTrap, HiddenUntilTheHeroEntersThenShown) {
+    objects_test::ObjectWorld w(TrapRoom(kTwo), "[0, -1]");
+    EXPECT_FALSE(w.Shown("Ambusher1"));
+    EXPECT_FALSE(w.Shown("Bars"));
+    // Any collider raises the counter by three; only the hero springs the ambush.
+    w.tw.LoadJson(R"({"objects": [{"name": "Crate", "position": [0, 2], "components": [
+        {"type": "Rigidbody2D", "bodyType": "dynamic"},
+        {"type": "BoxCollider2D", "size": [0.3, 0.3]}]}]})");
+    w.tw.Step(2);
+    EXPECT_EQ(Character1::AlertCount(), 3);
+    EXPECT_FALSE(w.Shown("Ambusher1"));
+    w.tw.World().Destroy(w.tw.Require("Crate"));
+    w.MoveHero({0, 2});
+    // The hero's body and then his shown hit-box enter: three each; monsters that see him
+    // engage.
+    int engaged = 0;
+    for (const char* name : {"Ambusher1", "Ambusher2"})
+        engaged += w.tw.Require(name).RequireComponent<BaseMonsterClass>().HoldsAlert() ? 1 : 0;
+    EXPECT_EQ(Character1::AlertCount(), 9 + engaged);
+    EXPECT_TRUE(w.Shown("Ambusher1"));
+    EXPECT_TRUE(w.Shown("Ambusher2"));
+    EXPECT_TRUE(w.Shown("Bars"));
+}
+
+TEST(MonsterTrap, EndsWhenEveryMonsterDiedOrWasRemoved) {
+    objects_test::ObjectWorld w(TrapRoom(kTwo), "[0, -1]");
+    w.MoveHero({0, 2});
+    ASSERT_TRUE(w.Shown("Bars"));
+    int alerts = Character1::AlertCount();
+    auto& trapObject = w.tw.Require("Trap");
+    w.tw.Require("Ambusher1").RequireComponent<BaseMonsterClass>().Died = true;
+    w.tw.Step(2);
+    EXPECT_TRUE(w.Shown("Bars"));
+    engine::Log::ClearCapture();
+    // A monster removed from the scene counts as died.
+    w.tw.World().Destroy(w.tw.Require("Ambusher2"));
+    w.tw.Step(2);
+    EXPECT_FALSE(w.Shown("Bars"));
+    EXPECT_EQ(trapObject.GetComponent<MonsterTrap>(), nullptr);
+    EXPECT_FALSE(w.tw.LogHas("missing"));
+    EXPECT_LE(Character1::AlertCount(), alerts - 1);
+}
+
+TEST(MonsterTrap, EmptyListEndsInItsFirstFrame) {
+    testing_support::TestWorld tw;
+    tw.LoadJson(hero_test::HeroScene(hero_test::AudioSystemJson() + "," + TrapRoom("[]")));
+    Character1::Alert();
+    Character1::Alert();
+    tw.Step();
+    EXPECT_EQ(Character1::AlertCount(), 1);
+    EXPECT_EQ(tw.Require("Trap").GetComponent<MonsterTrap>(), nullptr);
+    for (const auto& o : tw.World().AllObjects())
+        if (o->Name() == "Bars") EXPECT_FALSE(o->ActiveSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/sprite.h"
 #include "world/bush_slime.h"
 #include "world/monster_life.h"
+#include "world/scene_utilities.h"
 #include "world/walkers.h"
 #include "world_test_support.h"
 
@@ -57,7 +58,8 @@ void HitHeart(ObjectWorld& w) {
 
 std::string BushRoom() {
     return Monster("Bush", "bush",
-                   R"({"type": "Bush", "Bullet": "Pellet", "MonsterLife": "Bush/Heart"})");
+                   R"({"type": "Bush", "Bullet": "Pellet", "MonsterLife": "Bush/Heart"})",
+                   "[0, 0]", R"(, {"type": "State"}, {"type": "ChangeOrderOnly"})");
 }
 
 TEST(Bush, EngagesInsideThreeAndNotAtThree) {
@@ -150,7 +152,9 @@ TEST(Bush, FourHitsRecoilTheFifthKillsAndTheBodyStays) {
     EXPECT_FALSE(bush.RequireComponent<Bush>().IsAlive());
     EXPECT_EQ(Character1::AlertCount(), 0);
     EXPECT_EQ(bush.RequireComponent<engine::Animator>().GetInteger("Vector"), 99);
+    EXPECT_TRUE(bush.RequireComponent<State>().dead);
     w.tw.Step(FramesFor(2.15));
+    EXPECT_FALSE(bush.RequireComponent<ChangeOrderOnly>().Enabled());
     EXPECT_EQ(bush.GetComponent<Bush>(), nullptr);
     EXPECT_EQ(bush.RequireComponent<engine::SpriteRenderer>().sortingOrder, 2);
     EXPECT_FALSE(bush.RequireComponent<engine::Collider>().Enabled());

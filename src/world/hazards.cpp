@@ -9,6 +9,8 @@
 #include "platform/sprite.h"
 #include "platform/world.h"
 #include "state/audio_system.h"
+#include "world/base_monster_class.h"
+#include "world/level_common.h"
 #include "world/monster_common.h"
 
 // ---- spikes ------------------------------------------------------------------------------
@@ -54,6 +56,37 @@ void HpOnStep::OnTriggerEnter(engine::Collider& other) {
     Character1::HP = std::min(Character1::HP + hp, kMaxHp);
     hero::TrySound(AudioSystem::kSoundHeal, kVolume);
     GetWorld().Destroy(Object());
+}
+
+// ---- MonsterTrap -------------------------------------------------------------------------
+
+void MonsterTrap::ShowAll(bool on) {
+    for (const auto& m : Monsters)
+        if (auto* monster = m.TryGet()) monster->Object().SetActive(on);
+    for (const auto& o : Objects)
+        world::SetShown(o, on);
+}
+
+void MonsterTrap::Awake() {
+    ShowAll(false);
+}
+
+void MonsterTrap::OnTriggerEnter(engine::Collider& other) {
+    // Raised before the monsters are shown: those that target the hit-box find it shown.
+    for (int i = 0; i < kAlertsPerEntry; ++i)
+        Character1::Alert();
+    if (other.Object().CompareTag("Player")) ShowAll(true);
+}
+
+void MonsterTrap::Update() {
+    for (const auto& m : Monsters) {
+        auto* monster = m.TryGet();
+        if (monster && !monster->Died) return;
+    }
+    for (const auto& o : Objects)
+        world::SetShown(o, false);
+    Character1::NoAlert();
+    GetWorld().RemoveComponent(*this);
 }
 
 // ---- AlertPlayerTrigger ------------------------------------------------------------------

@@ -2,9 +2,12 @@
 // that raise or lower the alert counter, and vases that break and may release a treasure.
 #pragma once
 
+#include <vector>
+
 #include "platform/handle.h"
 #include "platform/object.h"
 
+class BaseMonsterClass;
 class Character1;
 
 // Spikes whose own animation raises and lowers Damage; they hurt a hero standing in them while
@@ -54,6 +57,26 @@ class HpOnStep : public engine::Component {
   private:
     // The hit-box and the body can enter in the same step; the pick-up heals once.
     bool taken_ = false;
+};
+
+// An ambush: its monsters and objects are hidden until the hero enters its zone; once every
+// monster has died the objects are hidden again and the trap is gone. Monsters are held by handle:
+// one that was removed counts as died.
+class MonsterTrap : public engine::Component {
+  public:
+    ENGINE_COMPONENT(MonsterTrap)
+
+    static constexpr int kAlertsPerEntry = 3;
+
+    std::vector<engine::Handle<BaseMonsterClass>> Monsters;
+    std::vector<engine::ObjectHandle> Objects;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+  private:
+    void ShowAll(bool on);
 };
 
 // Raises (on) or lowers the alert counter when the hero enters.

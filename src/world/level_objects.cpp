@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/statics.h"
+#include "world/base_monster_class.h"
 #include "world/bush_slime.h"
 #include "world/hazards.h"
 #include "world/interactables.h"
@@ -50,6 +51,9 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
         .Field("Speed", &spikes::Speed);
     reg.Add<DamageOnStep>();
     reg.Add<HpOnStep>().Field("hp", &HpOnStep::hp).Field("WithoutAlert", &HpOnStep::WithoutAlert);
+    reg.Add<MonsterTrap>()
+        .Field("Monsters", &MonsterTrap::Monsters)
+        .Field("Objects", &MonsterTrap::Objects);
     reg.Add<AlertPlayerTrigger>().Field("on", &AlertPlayerTrigger::on);
     reg.Add<Bush>()
         .Field("HP", &Bush::HP)

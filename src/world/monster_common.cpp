@@ -1,11 +1,9 @@
 #include "world/monster_common.h"
 
-#include <string_view>
-
 #include "platform/random.h"
-#include "platform/registry.h"
 #include "platform/world.h"
 #include "world/monster_life.h"
+#include "world/scene_utilities.h"
 
 namespace world {
 
@@ -36,26 +34,12 @@ bool TakeHeartHit(const engine::ObjectHandle& heart) {
     return true;
 }
 
-namespace {
-engine::Component* ComponentNamed(engine::GameObject& object, std::string_view type) {
-    for (const auto& c : object.Components())
-        if (!c->Removed() && type == c->TypeName()) return c.get();
-    return nullptr;
-}
-}  // namespace
-
 void StopSorting(engine::GameObject& object) {
-    if (auto* c = ComponentNamed(object, "ChangeOrderOnly")) c->SetEnabled(false);
+    if (auto* c = object.GetComponent<ChangeOrderOnly>()) c->SetEnabled(false);
 }
 
 void MarkDead(engine::GameObject& object) {
-    auto* c = ComponentNamed(object, "State");
-    if (!c) throw engine::Error("object '" + object.Name() + "' has no component State");
-    engine::LoadContext ctx;
-    ctx.world = &object.GetWorld();
-    ctx.object = object.Name();
-    ctx.field = "dead";
-    object.GetWorld().Registry().Require("State").SetField(*c, "dead", true, ctx);
+    object.RequireComponent<State>().dead = true;
 }
 
 engine::GameObject& Spawn(const engine::ObjectHandle& templ, engine::Vec2 p) {

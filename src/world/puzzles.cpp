@@ -11,6 +11,7 @@
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
 #include "world/level_common.h"
+#include "world/scene_utilities.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void Totemon::Update() {
         IsPlayerExited = true;
         Character1::IndicatorOff();
     }
+    ChangeOrder::ChangeLayerOrder(rend.Get(), Object(), hero);
 }
 
 // ---- Wall --------------------------------------------------------------------------------
