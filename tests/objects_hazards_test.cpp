@@ -255,8 +255,11 @@ TEST(MonsterTrap, EmptyListEndsInItsFirstFrame) {
     tw.Step();
     EXPECT_EQ(Character1::AlertCount(), 1);
     EXPECT_EQ(tw.Require("Trap").GetComponent<MonsterTrap>(), nullptr);
-    for (const auto& o : tw.World().AllObjects())
-        if (o->Name() == "Bars") EXPECT_FALSE(o->ActiveSelf());
+    for (const auto& o : tw.World().AllObjects()) {
+        if (o->Name() == "Bars") {
+            EXPECT_FALSE(o->ActiveSelf());
+        }
+    }
 }
 
 }  // namespace
