@@ -8,6 +8,7 @@
 #include "world/hazards.h"
 #include "world/interactables.h"
 #include "world/puzzles.h"
+#include "world/staged_enemy.h"
 #include "world/walkers.h"
 
 void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
@@ -73,6 +74,15 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
         .Field("MonsterLife", &AngryPlant::MonsterLife);
     reg.Add<Ghost>().Field("Force", &Ghost::Force);
     reg.Add<RLEnemy>().Field("isTopDown", &RLEnemy::isTopDown);
+    reg.Add<Attack>()
+        .Field("Stage", &Attack::Stage)
+        .Field("EnHp", &Attack::EnHp)
+        .Field("Speed", &Attack::Speed)
+        .Field("bullets", &Attack::bullets)
+        .Field("enemy", &Attack::enemy)
+        .Field("Door1", &Attack::Door1)
+        .Field("Door2", &Attack::Door2)
+        .Field("LifeObject", &Attack::LifeObject);
     reg.Add<Vase>().Field("treasure", &Vase::treasure).Field("light", &Vase::light);
 }
 
@@ -80,4 +90,5 @@ void RegisterLevelObjectStatics() {
     using engine::StaticResets;
     StaticResets::Register("Wall", Wall::ResetStatics);
     StaticResets::Register("RosesEvent", RosesEvent::ResetStatics);
+    StaticResets::Register("Attack", Attack::ResetStatics);
 }
