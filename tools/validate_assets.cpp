@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/timeline.h"
+#include "world/level_objects.h"
 
 namespace fs = std::filesystem;
 
@@ -56,11 +57,31 @@ int main(int argc, char** argv) {
         }
     }
     if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
+    // Event numbers listed in the event table, for the level objects' checks.
+    std::vector<int> listedEvents;
+    try {
+        if (fs::exists(root + "/scenes/events.json")) {
+            const engine::Json table =
+                engine::LevelData::ReadJsonFile(root + "/scenes/events.json");
+            for (const auto& [key, entry] : table.at("events").items())
+                listedEvents.push_back(std::stoi(key));
+        }
+    } catch (const std::exception& e) {
+        report(std::string("scenes/events.json: ") + e.what());
+    }
+    auto checkObjects = [&](const std::string& where, std::vector<engine::GameObject*> roots) {
+        for (const auto& line : CheckLevelObjects(roots, listedEvents))
+            report(where + ": " + line);
+    };
     for (auto& [index, name] : levels.Scenes()) {
         try {
             auto file = levels.SceneFile(index);
             engine::LevelData::CheckSceneJson(world, engine::LevelData::ReadJsonFile(*file),
                                               "scenes/" + name);
+            std::vector<engine::GameObject*> roots;
+            for (const auto& o : world.AllObjects())
+                if (o->Alive() && !o->Parent()) roots.push_back(o.get());
+            checkObjects("scenes/" + name, roots);
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());
@@ -71,8 +92,9 @@ int main(int argc, char** argv) {
             if (entry.path().extension() != ".json") continue;
             std::string file = "templates/" + entry.path().filename().string();
             try {
-                engine::LevelData::BuildTemplateJson(
+                auto built = engine::LevelData::BuildTemplateJson(
                     world, engine::LevelData::ReadJsonFile(entry.path().string()), file);
+                checkObjects(file, {built.get()});
             } catch (const std::exception& e) {
                 report(e.what());
             }
