@@ -109,22 +109,16 @@ engine::Seq Bush::Attack() {
 }
 
 engine::Seq Bush::Drag() {
-    Rigi->AddForce(world::Toward(Player.Get(), Object()) * kRecoilForce);
-    co_await engine::WaitForRealSeconds{0.1f};
-    Rigi->SetVelocity({0, 0});
-    co_await engine::WaitForRealSeconds{2};
+    return world::Shove(Rigi, world::Toward(Player.Get(), Object()) * kRecoilForce);
 }
 
 engine::Seq Bush::Die() {
     Col->SetEnabled(false);
     world::ShowHeart(MonsterLife, false);
     Anim->SetInteger("Vector", 99);
-    Rigi->AddForce(world::Toward(Player.Get(), Object()) * kDeathForce);
-    co_await engine::WaitForRealSeconds{0.1f};
-    Rigi->SetVelocity({0, 0});
-    co_await engine::WaitForRealSeconds{2};
-    Object().RequireComponent<engine::SpriteRenderer>().sortingOrder = kDeadOrder;
-    world::StopSorting(Object());
+    co_await StartCoroutine(
+        world::Shove(Rigi, world::Toward(Player.Get(), Object()) * kDeathForce));
+    world::LieDead(Object());
     GetWorld().RemoveComponent(*this);
 }
 
@@ -205,10 +199,7 @@ engine::Seq Slime::Jump() {
 }
 
 engine::Seq Slime::Drag() {
-    Rigi->AddForce(world::Toward(Player.Get(), Object()) * Force);
-    co_await engine::WaitForRealSeconds{0.1f};
-    Rigi->SetVelocity({0, 0});
-    co_await engine::WaitForRealSeconds{2};
+    return world::Shove(Rigi, world::Toward(Player.Get(), Object()) * Force);
 }
 
 engine::Seq Slime::Die() {
@@ -216,12 +207,8 @@ engine::Seq Slime::Die() {
     world::ShowHeart(MonsterLife, false);
     Anim->SetInteger("Vector", 99);
     StartCoroutine(SlimeOnDie());
-    Rigi->AddForce(world::Toward(Player.Get(), Object()) * Force);
-    co_await engine::WaitForRealSeconds{0.1f};
-    Rigi->SetVelocity({0, 0});
-    co_await engine::WaitForRealSeconds{2};
-    Object().RequireComponent<engine::SpriteRenderer>().sortingOrder = kDeadOrder;
-    world::StopSorting(Object());
+    co_await StartCoroutine(world::Shove(Rigi, world::Toward(Player.Get(), Object()) * Force));
+    world::LieDead(Object());
     GetWorld().Destroy(Object());
 }
 

@@ -22,7 +22,6 @@ class Bush : public engine::Component {
     static constexpr int kContactDamage = 20;
     static constexpr float kRecoilForce = 120;
     static constexpr float kDeathForce = 200;
-    static constexpr int kDeadOrder = 2;
 
     int HP = 5;
     float Force = 0;
@@ -59,7 +58,6 @@ class Slime : public engine::Component {
     ENGINE_COMPONENT(Slime)
 
     static constexpr float kReach = 5;
-    static constexpr int kDeadOrder = 2;
 
     int HP = 5;
     float Force = 0;

@@ -1,11 +1,17 @@
 #include "world/monster_common.h"
 
+#include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/sprite.h"
 #include "platform/world.h"
 #include "world/monster_life.h"
 #include "world/scene_utilities.h"
 
 namespace world {
+
+namespace {
+constexpr int kDeadOrder = 2;
+}  // namespace
 
 engine::Vec2 RandomDirection() {
     float x = engine::Random::U(-1, 1);
@@ -40,6 +46,18 @@ void StopSorting(engine::GameObject& object) {
 
 void MarkDead(engine::GameObject& object) {
     object.RequireComponent<State>().dead = true;
+}
+
+engine::Seq Shove(engine::Handle<engine::Rigidbody2D> body, engine::Vec2 force) {
+    body->AddForce(force);
+    co_await engine::WaitForRealSeconds{0.1f};
+    body->SetVelocity({0, 0});
+    co_await engine::WaitForRealSeconds{2};
+}
+
+void LieDead(engine::GameObject& object) {
+    object.RequireComponent<engine::SpriteRenderer>().sortingOrder = kDeadOrder;
+    StopSorting(object);
 }
 
 engine::GameObject& Spawn(const engine::ObjectHandle& templ, engine::Vec2 p) {

@@ -5,8 +5,12 @@
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/sequence.h"
 
 class MonsterLife;
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace world {
 
@@ -27,6 +31,12 @@ bool TakeHeartHit(const engine::ObjectHandle& heart);
 void StopSorting(engine::GameObject& object);
 // Marks the object's State as dead.
 void MarkDead(engine::GameObject& object);
+
+// The recoil and death push of the stand-alone monsters, in real time: a continuous force, 0.1 s,
+// the body stopped, then 2 s of rest.
+engine::Seq Shove(engine::Handle<engine::Rigidbody2D> body, engine::Vec2 force);
+// A dead monster's body lies flat: sorting order 2, no more sorting against the hero.
+void LieDead(engine::GameObject& object);
 
 // A copy of the template at p (z = 0, no rotation).
 engine::GameObject& Spawn(const engine::ObjectHandle& templ, engine::Vec2 p);
