@@ -58,8 +58,8 @@ void HitHeart(ObjectWorld& w) {
 
 std::string BushRoom() {
     return Monster("Bush", "bush",
-                   R"({"type": "Bush", "Bullet": "Pellet", "MonsterLife": "Bush/Heart"})",
-                   "[0, 0]", R"(, {"type": "State"}, {"type": "ChangeOrderOnly"})");
+                   R"({"type": "Bush", "Bullet": "Pellet", "MonsterLife": "Bush/Heart"})", "[0, 0]",
+                   R"(, {"type": "State"}, {"type": "ChangeOrderOnly"})");
 }
 
 TEST(Bush, EngagesInsideThreeAndNotAtThree) {
@@ -275,8 +275,8 @@ TEST(Penek, ChargeEndsAtTheTileWalls) {
     EXPECT_LT(penek.Position().y, 2.2f);
 }
 
-std::string PlantRoom() {
-    return R"({"name": "Plant", "layer": "Zone", "position": [0, 0], "components": [
+std::string PlantRoom(const std::string& at = "[0, 0]") {
+    return R"({"name": "Plant", "layer": "Zone", "position": )" + at + R"(, "components": [
         {"type": "SpriteRenderer"}, {"type": "Animator", "controller": "angry_plant"},
         {"type": "CircleCollider2D", "radius": 2, "isTrigger": true},
         {"type": "AngryPlant", "bullet": "Pellet", "MonsterLife": "Plant/Heart"}],
@@ -376,6 +376,28 @@ TEST(RLEnemy, TurnsAtTheWallsAndFlipsOnlyWhenHorizontal) {
         EXPECT_GT(lo, -2.0f) << topDown;
         EXPECT_EQ(flips > 0, !topDown);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Penek, ADyingStumpLeftBehindLowersTheAlertOnce) {
+    // The hero kills the stump and runs on into a plant's zone before the stump's death ends.
+    ObjectWorld w(PenekRoom() + ",\n" + PlantRoom("[0, -10]"), "[0, -2.5]");
+    auto& penek = w.tw.Require("Penek");
+    auto& heart = *penek.FindChild("Heart");
+    ASSERT_TRUE(w.tw.StepUntil([&] { return heart.ActiveSelf(); }, FramesFor(2.5)));
+    heart.RequireComponent<MonsterLife>().Damaged = true;
+    w.tw.Step();
+    ASSERT_TRUE(penek.RequireComponent<Penek>().Dead());
+    w.MoveHero({0, -10}, 2);
+    ASSERT_GT(engine::Distance(penek.Position().XY(), w.Pos()), 5);
+    EXPECT_EQ(Character1::AlertCount(), 2);  // the stump's, and the plant's
+    w.tw.Step(FramesFor(1.1));
+    // The plant still attacks: its count keeps the hit-box shown.
+    EXPECT_EQ(Character1::AlertCount(), 1);
+    EXPECT_NE(w.tw.World().FindWithTag("Lifepoint"), nullptr);
 }
 
 }  // namespace

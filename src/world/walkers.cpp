@@ -36,8 +36,12 @@ void Penek::Update() {
         Active = true;
         world::ShowHeart(MonsterLife, false);
         Anim->SetBool("Attack", false);
-        Character1::NoAlert();
-        if (!Died) StopAllCoroutines();
+        // A dying stump lowers the counter when its death ends; lowering it here too would hide
+        // the hit-box while another threat still holds it.
+        if (!Died) {
+            Character1::NoAlert();
+            StopAllCoroutines();
+        }
         Rigi->SetVelocity({0, 0});
     }
     if (world::TakeHeartHit(MonsterLife)) {
