@@ -50,18 +50,20 @@ void Bush::Update() {
             Vec = {};
         }
     }
-    if (world::TakeHeartHit(MonsterLife)) {
-        HP -= 1;
-        if (HP > 0) {
+    switch (world::CountHeartHit(MonsterLife, HP)) {
+        case world::HeartHit::None:
+            break;
+        case world::HeartHit::Recoil:
             StartCoroutine(Drag());
-        } else {
+            break;
+        case world::HeartHit::Fatal:
             StopAllCoroutines();
             Alive = false;
             IsAttacked = true;
             StartCoroutine(Die());
             Character1::NoAlert();
             world::MarkDead(Object());
-        }
+            break;
     }
 }
 
@@ -158,17 +160,19 @@ void Slime::Update() {
             alert = false;
         }
     }
-    if (world::TakeHeartHit(MonsterLife)) {
-        HP -= 1;
-        if (HP > 0) {
+    switch (world::CountHeartHit(MonsterLife, HP)) {
+        case world::HeartHit::None:
+            break;
+        case world::HeartHit::Recoil:
             StartCoroutine(Drag());
-        } else {
+            break;
+        case world::HeartHit::Fatal:
             StopAllCoroutines();
             Alive = false;
             IsAttacked = true;
             StartCoroutine(Die());
             Character1::NoAlert();
-        }
+            break;
     }
 }
 

@@ -40,6 +40,12 @@ bool TakeHeartHit(const engine::ObjectHandle& heart) {
     return true;
 }
 
+HeartHit CountHeartHit(const engine::ObjectHandle& heart, int& hp) {
+    if (!TakeHeartHit(heart)) return HeartHit::None;
+    hp -= 1;
+    return hp > 0 ? HeartHit::Recoil : HeartHit::Fatal;
+}
+
 void StopSorting(engine::GameObject& object) {
     if (auto* c = object.GetComponent<ChangeOrderOnly>()) c->SetEnabled(false);
 }

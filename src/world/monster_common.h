@@ -27,6 +27,11 @@ void ShowHeart(const engine::ObjectHandle& heart, bool on);
 // The heart was hit since the last poll: clears the flag and says so.
 bool TakeHeartHit(const engine::ObjectHandle& heart);
 
+// A heart hit polled by a monster that counts its own points: each hit costs one; the hit that
+// leaves none is fatal, the others make it recoil.
+enum class HeartHit { None, Recoil, Fatal };
+HeartHit CountHeartHit(const engine::ObjectHandle& heart, int& hp);
+
 // Switches off the object's ChangeOrderOnly, so it keeps the sorting order it is given.
 void StopSorting(engine::GameObject& object);
 // Marks the object's State as dead.
