@@ -401,3 +401,18 @@ TEST(Penek, ADyingStumpLeftBehindLowersTheAlertOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ghost, ItsTouchGoesWithIt) {
+    ObjectWorld w(R"({"template": "Ghost", "name": "Ghost", "position": [0, 0]})", "[-6, -4]");
+    Character1::Alert();  // the hit-box is shown
+    Character1::HP = 100;
+    auto& ghost = w.tw.Require("Ghost");
+    w.tw.Step(FramesFor(2.5));
+    ASSERT_GT(ghost.Position().XY().Length(), 1.0f);
+    w.MoveHero(ghost.Position().XY(), 3);
+    EXPECT_EQ(Character1::HP, 80);
+}
+
+}  // namespace
