@@ -10,6 +10,7 @@
 #include "hero/character1.h"
 #include "hero/spells.h"
 #include "platform/input.h"
+#include "platform/level_data.h"
 #include "platform/physics.h"
 #include "state/event_saving_system.h"
 #include "world/base_monster_class.h"
@@ -156,6 +157,79 @@ TEST(LevelWing, TheAmbushRoomIsClearedOnTheTouchControls) {
     EXPECT_EQ(tw.Find("AmbushBars"), nullptr);
     for (auto& m : monsters)
         EXPECT_TRUE(!m.TryGet() || m->Died);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Json SceneFile(int index) {
+    std::string dir = std::string(VESPER_SOURCE_DIR) + "/assets/scenes/";
+    engine::Json list = engine::LevelData::ReadJsonFile(dir + "scenes.json");
+    return engine::LevelData::ReadJsonFile(
+        dir + list["scenes"][std::to_string(index)].get<std::string>());
+}
+
+// A spot of a scene is on its floor and clear of its exits, so a hero placed there neither stands
+// in a wall nor walks straight out again.
+void ExpectClearFloor(const engine::Json& scene, float x, float y, const std::string& what) {
+    for (const auto& o : scene["objects"]) {
+        for (const auto& c : o.value("components", engine::Json::array())) {
+            std::string type = c.value("type", "");
+            if (type == "Tilemap") {
+                float ox = o["position"][0], oy = o["position"][1];
+                const auto& rows = c["rows"];
+                int col = static_cast<int>(std::floor(x - ox));
+                int row = static_cast<int>(rows.size()) - 1 - static_cast<int>(std::floor(y - oy));
+                ASSERT_TRUE(row >= 0 && row < static_cast<int>(rows.size())) << what;
+                EXPECT_NE(rows[row].get<std::string>()[col], '#') << what;
+            }
+            if (type == "Level") {
+                float ex = o["position"][0], ey = o["position"][1];
+                EXPECT_GT(std::hypot(ex - x, ey - y), 1.0f) << what;
+            }
+        }
+    }
+}
+
+// The hero's start in each room of the wing, and the return position of every exit there (where
+// he is put back when he comes back to that room; x = 0 would mean none).
+TEST(LevelWing, StartsAndReturnPositionsAreOnFloorAwayFromExits) {
+    for (int scene : {2, 6, 7, 8, 9, 10, 11, 12}) {
+        engine::Json file = SceneFile(scene);
+        for (const auto& o : file["objects"]) {
+            if (o.value("template", "") == "Hero")
+                ExpectClearFloor(file, o["position"][0], o["position"][1],
+                                 "start of " + std::to_string(scene));
+            for (const auto& c : o.value("components", engine::Json::array())) {
+                if (c.value("type", "") != "Level") continue;
+                std::string what = std::to_string(scene) + " -> " + c["NextLvlNum"].dump();
+                float x = c["NextX"], y = c["NextY"];
+                EXPECT_NE(x, 0) << what;
+                ExpectClearFloor(file, x, y, what);
+            }
+        }
+    }
+}
+
+TEST(LevelWing, SceneTwoLeadsNorthIntoTheWingAndBack) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::ThisLvl = 2;
+    ASSERT_TRUE(tw.LoadScene(2));
+    tw.Step(5);
+    Player p{tw};
+    ASSERT_TRUE(p.WalkTo({0, 2.5f}, 900));
+    p.WalkTo({0, 4.2f}, 60);
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 6; }, 300));
+    tw.Step(60);
+    EXPECT_NEAR(p.At().x, 0, 0.2f);
+    EXPECT_NEAR(p.At().y, -2.8f, 0.2f);
+    p.WalkTo({0, -4.2f}, 60);
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 2; }, 300));
+    tw.Step(60);
+    // Back just inside scene 2's way north.
+    EXPECT_NEAR(p.At().x, 0.4f, 0.2f);
+    EXPECT_NEAR(p.At().y, 2.8f, 0.2f);
 }
 
 }  // namespace
