@@ -1138,6 +1138,390 @@ void AddMonsterSheets(const std::filesystem::path& dir, bool& ok) {
     ok &= shots.Save(dir);
 }
 
+// ---------------------------------------------------------------- level objects and monsters
+
+// Puzzle pieces, interactables and hazards of the level wing.
+void AddLevelObjects(Sheet& sh) {
+    const Rgba stone{150, 150, 165}, darkStone{95, 95, 110}, wood{150, 100, 55};
+    const Rgba gold{240, 200, 60}, fire{255, 140, 40}, leaf{70, 170, 80};
+    for (int lit = 0; lit < 2; ++lit) {  // totem: a carved pillar with a flame when lit
+        Cell c(32, 32);
+        c.RoundRect(9, 10, 23, 31, 3, stone);
+        c.Rect(12, 16, 15, 19, kInk);
+        c.Rect(17, 16, 20, 19, kInk);
+        c.Rect(12, 23, 20, 25, darkStone);
+        if (lit) {
+            c.Polygon({{16, 0}, {22, 9}, {16, 11}, {10, 9}}, fire);
+            c.Circle(16, 8, 2.5, Rgba{255, 240, 120});
+        } else {
+            c.Rect(12, 7, 20, 10, darkStone);
+        }
+        c.Outline();
+        sh.Add(lit ? "totem_on" : "totem_off", c);
+    }
+    for (int open = 0; open < 2; ++open) {  // the stone door
+        Cell c(64, 32);
+        c.Rect(0, 4, 8, 32, darkStone);
+        c.Rect(56, 4, 64, 32, darkStone);
+        if (!open) {
+            c.Rect(8, 6, 56, 32, stone);
+            for (int x = 14; x < 56; x += 12)
+                c.Rect(x, 8, x + 2, 30, darkStone);
+            c.Circle(32, 18, 4, gold);
+        } else {
+            c.Rect(8, 4, 56, 8, stone);
+        }
+        c.Outline();
+        sh.Add(open ? "door_open" : "door_shut", c);
+    }
+    {
+        Cell c(32, 32);  // rose stepping stone
+        c.Circle(16, 16, 13, Rgba{175, 160, 150});
+        c.Ring(16, 16, 8, 10, Rgba{140, 120, 115});
+        c.Outline();
+        sh.Add("rose_stone", c);
+    }
+    {
+        Cell c(32, 32);  // the rose symbol shown on a correct step
+        for (int k = 0; k < 5; ++k) {
+            double a = k * 2 * kPi / 5;
+            c.Circle(16 + 6 * std::cos(a), 16 + 6 * std::sin(a), 5, Rgba{220, 40, 70});
+        }
+        c.Circle(16, 16, 4, Rgba{255, 150, 170});
+        c.Outline();
+        sh.Add("rose_symbol", c);
+    }
+    {
+        Cell c(32, 32);  // dark stains that fade when the roses bloom
+        c.Circle(10, 12, 6, Rgba{60, 30, 50, 200});
+        c.Circle(21, 19, 7, Rgba{60, 30, 50, 200});
+        c.Circle(14, 24, 4, Rgba{60, 30, 50, 200});
+        sh.Add("stains", c);
+    }
+    for (int on = 0; on < 2; ++on) {  // lever
+        Cell c(32, 32);
+        c.RoundRect(6, 22, 26, 30, 2, darkStone);
+        double tx = on ? 24 : 8;
+        c.Line(16, 24, tx, 6, 3, wood);
+        c.Circle(tx, 6, 4, on ? Rgba{80, 220, 90} : Rgba{220, 70, 60});
+        c.Outline();
+        sh.Add(on ? "lever_on" : "lever_off", c);
+    }
+    for (int on = 0; on < 2; ++on) {  // spell switch: a crystal on a plinth
+        Cell c(32, 32);
+        c.Rect(8, 24, 24, 30, darkStone);
+        Rgba crystal = on ? Rgba{120, 240, 255} : Rgba{70, 80, 120};
+        c.Polygon({{16, 2}, {24, 13}, {16, 24}, {8, 13}}, crystal);
+        if (on) c.Polygon({{16, 6}, {20, 13}, {16, 19}, {12, 13}}, kWhite);
+        c.Outline();
+        sh.Add(on ? "switch_on" : "switch_off", c);
+    }
+    for (int open = 0; open < 2; ++open) {  // chest
+        Cell c(32, 32);
+        c.RoundRect(4, 14, 28, 29, 2, wood);
+        c.Rect(4, 19, 28, 21, Rgba{90, 60, 30});
+        if (open) {
+            c.Rect(4, 5, 28, 12, Rgba{110, 75, 40});
+            c.Circle(16, 15, 4, gold);
+        } else {
+            c.RoundRect(4, 9, 28, 16, 3, Rgba{170, 115, 60});
+            c.Rect(14, 14, 18, 20, gold);
+        }
+        c.Outline();
+        sh.Add(open ? "chest_open" : "chest_shut", c);
+    }
+    for (int used = 0; used < 2; ++used) {  // heart shrine: an altar with a heart
+        Cell c(32, 32);
+        c.Rect(6, 22, 26, 31, stone);
+        c.Rect(9, 18, 23, 22, darkStone);
+        Rgba h = used ? Rgba{110, 90, 100} : Rgba{240, 40, 80};
+        c.Circle(12, 10, 5, h);
+        c.Circle(20, 10, 5, h);
+        c.Polygon({{7, 12}, {25, 12}, {16, 20}}, h);
+        c.Outline();
+        sh.Add(used ? "shrine_used" : "shrine_full", c);
+    }
+    for (int high = 0; high < 2; ++high) {  // life display: a row of gems
+        Cell c(64, 16);
+        int lit = high ? 6 : 4;
+        for (int k = 0; k < 6; ++k)
+            c.Circle(6 + k * 10.4, 8, 4, k < lit ? Rgba{240, 50, 90} : Rgba{80, 60, 70});
+        c.Outline();
+        sh.Add(high ? "life_high" : "life_low", c);
+    }
+    for (int up = 0; up < 2; ++up) {  // spike trap
+        Cell c(32, 32);
+        c.Rect(2, 2, 30, 30, Rgba{80, 75, 85});
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                double cx = 7 + x * 9, cy = 8 + y * 9;
+                if (up)
+                    c.Polygon({{cx, cy - 5}, {cx + 3.5, cy + 3}, {cx - 3.5, cy + 3}},
+                              Rgba{225, 225, 235});
+                else
+                    c.Circle(cx, cy, 2, kInk);
+            }
+        c.Outline();
+        sh.Add(up ? "spikes_up" : "spikes_down", c);
+    }
+    {
+        Cell c(32, 32);  // a hot floor block that burns on contact
+        c.Rect(1, 1, 31, 31, Rgba{150, 50, 30});
+        c.Line(4, 8, 28, 12, 2, fire);
+        c.Line(6, 20, 26, 24, 2, fire);
+        c.Line(12, 4, 18, 28, 2, Rgba{255, 200, 80});
+        c.Outline();
+        sh.Add("hot_floor", c);
+    }
+    {
+        Cell c(32, 32);  // heal: a green cross in a bubble
+        c.Circle(16, 16, 11, Rgba{200, 255, 210, 180});
+        c.Rect(13, 8, 19, 24, leaf);
+        c.Rect(8, 13, 24, 19, leaf);
+        c.Outline();
+        sh.Add("heal", c);
+    }
+    for (int broken = 0; broken < 2; ++broken) {  // vase
+        Cell c(32, 32);
+        Rgba clay{200, 120, 70};
+        if (!broken) {
+            c.Circle(16, 20, 9, clay);
+            c.Rect(12, 5, 20, 13, clay);
+            c.Rect(10, 4, 22, 7, Rgba{170, 95, 55});
+            c.Line(9, 20, 23, 20, 2, Rgba{240, 200, 120});
+        } else {
+            c.Polygon({{5, 29}, {10, 21}, {14, 29}}, clay);
+            c.Polygon({{16, 30}, {21, 23}, {27, 30}}, clay);
+            c.Polygon({{11, 24}, {16, 18}, {18, 26}}, Rgba{170, 95, 55});
+        }
+        c.Outline();
+        sh.Add(broken ? "vase_broken" : "vase", c);
+    }
+    {
+        Cell c(32, 32);  // treasure: a coin pile
+        c.Circle(12, 22, 6, gold);
+        c.Circle(20, 22, 6, gold);
+        c.Circle(16, 15, 6, Rgba{255, 220, 90});
+        c.Outline();
+        sh.Add("treasure", c);
+    }
+    {
+        Cell c(32, 32);  // glow under a treasure
+        c.Circle(16, 16, 14, Rgba{255, 240, 150, 90});
+        c.Circle(16, 16, 9, Rgba{255, 245, 180, 130});
+        sh.Add("glow", c);
+    }
+    {
+        Cell c(32, 32);  // alert rune on the floor
+        c.Ring(16, 16, 10, 13, Rgba{230, 80, 60, 200});
+        c.Line(16, 8, 16, 18, 3, Rgba{230, 80, 60, 220});
+        c.Circle(16, 23, 2, Rgba{230, 80, 60, 220});
+        sh.Add("alert_rune", c);
+    }
+    {
+        Cell c(32, 32);  // iron bars of the ambush
+        c.Rect(0, 2, 32, 5, Rgba{90, 90, 100});
+        c.Rect(0, 27, 32, 30, Rgba{90, 90, 100});
+        for (int x = 3; x < 32; x += 7)
+            c.Rect(x, 2, x + 3, 30, Rgba{130, 130, 145});
+        c.Outline();
+        sh.Add("bars", c);
+    }
+    {
+        Cell c(32, 32);  // rubble that the levers clear
+        c.Circle(10, 20, 8, darkStone);
+        c.Circle(21, 22, 7, stone);
+        c.Circle(16, 12, 6, Rgba{120, 120, 130});
+        c.Outline();
+        sh.Add("rubble", c);
+    }
+}
+
+// The wing's monsters, the staged enemy and their shots.
+void AddLevelMonsters(Sheet& sh) {
+    const Rgba bush{50, 140, 60}, bushDark{30, 95, 40}, slime{120, 210, 90}, bark{130, 85, 45};
+    auto bushCell = [&](int pose) {  // 0 stand, 1 and 2 walk, 3 throw, 4 dead
+        Cell c(32, 32);
+        if (pose == 4) {
+            c.RoundRect(4, 20, 28, 30, 4, Rgba{110, 100, 60});
+            c.Line(8, 22, 12, 26, 1.5, kInk);
+            c.Line(12, 22, 8, 26, 1.5, kInk);
+        } else {
+            double lift = pose == 1 ? -1 : pose == 2 ? 1 : 0;
+            c.Circle(10, 17 + lift, 8, bush);
+            c.Circle(22, 17 - lift, 8, bush);
+            c.Circle(16, 11, 9, bush);
+            c.Circle(12, 11, 2, Rgba{250, 60, 60});
+            c.Circle(21, 20, 2, Rgba{250, 60, 60});
+            c.Rect(11, 14, 14, 17, kInk);
+            c.Rect(18, 14, 21, 17, kInk);
+            if (pose == 3) {
+                c.Line(24, 10, 31, 3, 3, bushDark);
+                c.Polygon({{26, 2}, {31, 0}, {30, 6}}, Rgba{240, 230, 120});
+            }
+            c.Rect(10, 25, 13, 30, bushDark);
+            c.Rect(19, 25, 22, 30, bushDark);
+        }
+        c.Outline();
+        return c;
+    };
+    sh.Add("bush_0", bushCell(0));
+    sh.Add("bush_walk_0", bushCell(1));
+    sh.Add("bush_walk_1", bushCell(2));
+    sh.Add("bush_throw", bushCell(3));
+    sh.Add("bush_dead", bushCell(4));
+    auto slimeCell = [&](int pose) {  // 0, 1 idle squash, 2 in the air, 3 dead
+        Cell c(32, 32);
+        if (pose == 3) {
+            c.Fill([](double x, double y) { return std::hypot((x - 16) / 14, (y - 27) / 4) <= 1; },
+                   Rgba{90, 150, 70, 200});
+        } else {
+            double w = pose == 1 ? 13 : pose == 2 ? 9 : 11;
+            double h = pose == 1 ? 8 : pose == 2 ? 12 : 10;
+            double cy = pose == 2 ? 13 : 29 - h;
+            c.Fill(
+                [=](double x, double y) {
+                    return std::hypot((x - 16) / w, (y - cy) / h) <= 1 && y <= cy + h * 0.8;
+                },
+                slime);
+            c.Circle(12, cy - 1, 2, kInk);
+            c.Circle(20, cy - 1, 2, kInk);
+            c.Circle(13, cy - 5, 1.5, kWhite);
+            if (pose == 2)
+                c.Fill([](double x,
+                          double y) { return std::hypot((x - 16) / 8, (y - 30) / 1.5) <= 1; },
+                       Rgba{0, 0, 0, 90});
+        }
+        c.Outline();
+        return c;
+    };
+    sh.Add("slime_0", slimeCell(0));
+    sh.Add("slime_1", slimeCell(1));
+    sh.Add("slime_air", slimeCell(2));
+    sh.Add("slime_dead", slimeCell(3));
+    auto penekCell = [&](int pose) {  // 0, 1 idle, 2, 3 charging, 4 broken
+        Cell c(32, 32);
+        if (pose == 4) {
+            c.Polygon({{4, 30}, {8, 18}, {14, 22}, {12, 30}}, bark);
+            c.Polygon({{16, 30}, {20, 16}, {28, 20}, {28, 30}}, bark);
+        } else {
+            double sway = pose == 1 ? 1 : 0;
+            c.RoundRect(7, 10 + sway, 25, 30, 3, bark);
+            c.Fill([](double x, double y) { return std::hypot((x - 16) / 9, (y - 11) / 3) <= 1; },
+                   Rgba{220, 180, 120});
+            c.Ring(16, 11, 3, 4, Rgba{170, 130, 80});
+            Rgba eye = pose >= 2 ? Rgba{255, 60, 40} : Rgba{255, 230, 120};
+            c.Rect(10, 17, 14, 20, eye);
+            c.Rect(18, 17, 22, 20, eye);
+            if (pose >= 2) c.Rect(12, 23, 20, 25, kInk);
+            c.Line(7, 27, 2, 31, 2, bark);
+            c.Line(25, 27, 30, 31, 2, bark);
+        }
+        c.Outline();
+        return c;
+    };
+    sh.Add("penek_0", penekCell(0));
+    sh.Add("penek_1", penekCell(1));
+    sh.Add("penek_charge_0", penekCell(2));
+    sh.Add("penek_charge_1", penekCell(3));
+    sh.Add("penek_broken", penekCell(4));
+    auto plantCell = [&](int pose) {  // 0 calm, 1, 2 angry, 3 dead
+        Cell c(32, 32);
+        c.Rect(14, 16, 18, 30, Rgba{60, 120, 50});
+        c.Polygon({{16, 26}, {5, 20}, {8, 28}}, Rgba{70, 160, 60});
+        c.Polygon({{16, 26}, {27, 20}, {24, 28}}, Rgba{70, 160, 60});
+        if (pose == 3) {
+            c.Circle(16, 16, 6, Rgba{120, 90, 80});
+        } else {
+            Rgba petal = pose == 0 ? Rgba{200, 90, 200} : Rgba{240, 50, 60};
+            double open = pose == 2 ? 11 : 9;
+            c.Circle(16, 11, open, petal);
+            c.Circle(16, 11, 5, Rgba{250, 230, 90});
+            if (pose > 0) {
+                c.Rect(12, 12, 20, 15, kInk);
+                for (int k = 0; k < 4; ++k)
+                    c.Rect(12.5 + k * 2, 12, 13.5 + k * 2, 13.5, kWhite);
+            }
+        }
+        c.Outline();
+        return c;
+    };
+    sh.Add("plant_0", plantCell(0));
+    sh.Add("plant_angry_0", plantCell(1));
+    sh.Add("plant_angry_1", plantCell(2));
+    sh.Add("plant_dead", plantCell(3));
+    for (int f = 0; f < 2; ++f) {  // ghost
+        Cell c(32, 32);
+        Rgba sheet{215, 225, 255, 220};
+        c.Circle(16, 12, 10, sheet);
+        c.Rect(6, 12, 26, 26, sheet);
+        for (int k = 0; k < 4; ++k)
+            c.Circle(8.5 + k * 5, 26 + (k + f) % 2 * 2, 2.6, sheet);
+        c.Circle(12, 12, 2.5, kInk);
+        c.Circle(20, 12, 2.5, kInk);
+        c.Fill([](double x, double y) { return std::hypot((x - 16) / 3, (y - 19) / 2) <= 1; },
+               kInk);
+        c.Outline();
+        sh.Add("ghost_" + std::to_string(f), c);
+    }
+    {
+        Cell c(32, 32);  // RLEnemy: a rolling spiked beetle
+        c.Fill([](double x, double y) { return std::hypot((x - 16) / 13, (y - 18) / 10) <= 1; },
+               Rgba{150, 60, 170});
+        c.Line(16, 8, 16, 28, 1.5, kInk);
+        c.Circle(26, 16, 4, Rgba{190, 90, 200});
+        c.Circle(27, 15, 1.5, Rgba{255, 240, 60});
+        for (int k = 0; k < 3; ++k)
+            c.Polygon({{7.0 + k * 6, 9}, {10.0 + k * 6, 3}, {13.0 + k * 6, 9}},
+                      Rgba{230, 230, 240});
+        c.Outline();
+        sh.Add("rlenemy", c);
+    }
+    auto wardenCell = [&](int pose) {  // 0 asleep, 1, 2 shooting, 3 open, 4 beaten
+        Cell c(48, 48);
+        Rgba robe = pose == 4 ? Rgba{90, 80, 100} : Rgba{60, 50, 130};
+        c.Polygon({{24, 6}, {42, 44}, {6, 44}}, robe);
+        c.Circle(24, 14, 8, Rgba{200, 190, 230});
+        Rgba eye = pose == 0 ? kInk : pose == 3 ? Rgba{255, 230, 60} : Rgba{255, 70, 90};
+        c.Rect(19, 12, 22, 16, eye);
+        c.Rect(26, 12, 29, 16, eye);
+        if (pose == 1 || pose == 2) {
+            c.Ring(24, 28, 12 + pose * 2, 14 + pose * 2, Rgba{255, 120, 200, 200});
+        }
+        if (pose == 3) c.Circle(24, 30, 6, Rgba{255, 60, 110});
+        if (pose == 4) c.Line(14, 40, 34, 40, 3, kInk);
+        c.Outline();
+        return c;
+    };
+    sh.Add("warden_0", wardenCell(0));
+    sh.Add("warden_1", wardenCell(1));
+    sh.Add("warden_2", wardenCell(2));
+    sh.Add("warden_open", wardenCell(3));
+    sh.Add("warden_dead", wardenCell(4));
+    auto shot = [&](Rgba a, Rgba b, int shape) {
+        Cell c(16, 16);
+        if (shape == 0) {
+            c.Circle(8, 8, 6, a);
+            c.Circle(8, 8, 3, b);
+        } else if (shape == 1) {
+            c.Polygon({{8, 1}, {13, 8}, {8, 15}, {3, 8}}, a);
+            c.Circle(8, 8, 2, b);
+        } else {
+            c.Rect(2, 6, 14, 10, a);
+            c.Rect(5, 7, 11, 9, b);
+        }
+        c.Outline();
+        return c;
+    };
+    sh.Add("thorn", shot(Rgba{120, 200, 80}, Rgba{240, 250, 150}, 1));
+    sh.Add("spore", shot(Rgba{230, 90, 200}, Rgba{255, 220, 250}, 0));
+    sh.Add("goo", shot(Rgba{120, 220, 90}, Rgba{220, 255, 200}, 0));
+    sh.Add("orb_pink", shot(Rgba{255, 90, 170}, Rgba{255, 220, 240}, 0));
+    sh.Add("orb_gold", shot(Rgba{255, 200, 40}, Rgba{255, 250, 200}, 0));
+    sh.Add("dart", shot(Rgba{120, 200, 255}, kWhite, 1));
+    sh.Add("bar_shot", shot(Rgba{250, 120, 60}, Rgba{255, 230, 160}, 2));
+}
+
 bool MakeSprites(const std::filesystem::path& dir) {
     bool ok = true;
     Sheet hero{"hero", 160};
@@ -1193,6 +1577,13 @@ bool MakeSprites(const std::filesystem::path& dir) {
     ok &= dialogue.Save(dir);
 
     AddMonsterSheets(dir, ok);
+
+    Sheet levelObjects{"level_objects", 256};
+    AddLevelObjects(levelObjects);
+    ok &= levelObjects.Save(dir);
+    Sheet levelMonsters{"level_monsters", 256};
+    AddLevelMonsters(levelMonsters);
+    ok &= levelMonsters.Save(dir);
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/statics.h"
 #include "platform/timeline.h"
 #include "world/level_checks.h"
+#include "world/level_objects.h"
 
 namespace fs = std::filesystem;
 
@@ -75,10 +77,33 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         report(std::string("audio/bank.json: ") + e.what());
     }
+    // The event table, read once: every check of event numbers uses it.
+    std::map<int, std::string> events;
+    {
+        std::vector<std::string> found;
+        const std::string table = root + "/scenes/events.json";
+        if (fs::is_regular_file(table)) {
+            try {
+                events = world::ReadEventTable(engine::LevelData::ReadJsonFile(table),
+                                               "scenes/events.json", found);
+            } catch (const std::exception& e) {
+                found.push_back(e.what());
+            }
+        } else {
+            found.push_back("scenes/events.json: missing");
+        }
+        for (auto& line : found)
+            report(line);
+    }
+    std::vector<int> listedEvents;
+    for (auto& [number, meaning] : events)
+        listedEvents.push_back(number);
     // Dialogue, cutscene and music references of every scene; the audio tables of the title's
     // service stand in for scenes that bring none.
     DialogueDataLimits limits;
     limits.lines = DialogueMass::kEntries;
+    limits.checkEvents = true;
+    limits.events.insert(listedEvents.begin(), listedEvents.end());
     try {
         if (auto title = levels.SceneFile(0)) {
             engine::Json t = engine::LevelData::ReadJsonFile(*title);
@@ -93,88 +118,57 @@ int main(int argc, char** argv) {
                             static_cast<int>(c.value("Soundmass", engine::Json::array()).size());
                     }
         }
-        if (fs::exists(root + "/scenes/events.json")) {
-            engine::Json ev = engine::LevelData::ReadJsonFile(root + "/scenes/events.json");
-            limits.checkEvents = true;
-            for (auto it = ev["events"].begin(); it != ev["events"].end(); ++it)
-                limits.events.insert(std::stoi(it.key()));
-        }
     } catch (const std::exception& e) {
         report(e.what());
     }
+    // Templates as data, for the checks that follow references into them.
+    std::map<std::string, engine::Json> templates;
+    if (fs::is_directory(root + "/templates"))
+        for (auto& entry : fs::directory_iterator(root + "/templates"))
+            if (entry.path().extension() == ".json") try {
+                    templates[entry.path().stem().string()] =
+                        engine::LevelData::ReadJsonFile(entry.path().string());
+                } catch (const std::exception&) {
+                    // Reported above.
+                }
+    std::vector<std::string> found;
     for (auto& [index, name] : levels.Scenes()) {
+        const std::string where = "scenes/" + name;
         try {
             auto file = levels.SceneFile(index);
-            for (auto& p : CheckDialogueData(engine::LevelData::ReadJsonFile(*file),
-                                             "scenes/" + name, limits))
+            const engine::Json json = engine::LevelData::ReadJsonFile(*file);
+            for (auto& p : CheckDialogueData(json, where, limits))
                 report(p);
-        } catch (const std::exception& e) {
-            report("scene " + std::to_string(index) + ": " + e.what());
-        }
-    }
-    for (auto& [index, name] : levels.Scenes()) {
-        try {
-            auto file = levels.SceneFile(index);
-            engine::LevelData::CheckSceneJson(world, engine::LevelData::ReadJsonFile(*file),
-                                              "scenes/" + name);
+            world::CheckLevelFile(json, where, templates, events, found);
+            engine::LevelData::CheckSceneJson(world, json, where);
+            // The scene's objects stay until the frame ends: the built objects are checked here.
             for (const std::string& problem : CheckBossData(world, musicTracks))
                 report("scene " + std::to_string(index) + ": " + problem);
-            // The scene's objects stay until the frame ends: the menus' data is checked here.
             for (auto& line : CheckMenuData(world, listed))
                 report("scene " + std::to_string(index) + ": " + line);
+            std::vector<engine::GameObject*> roots;
+            for (const auto& o : world.AllObjects())
+                if (o->Alive() && !o->Parent()) roots.push_back(o.get());
+            for (const auto& line : CheckLevelObjects(roots, listedEvents))
+                report(where + ": " + line);
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());
         }
     }
-    if (fs::is_directory(root + "/templates"))
-        for (auto& entry : fs::directory_iterator(root + "/templates")) {
-            if (entry.path().extension() != ".json") continue;
-            std::string file = "templates/" + entry.path().filename().string();
-            try {
-                engine::LevelData::BuildTemplateJson(
-                    world, engine::LevelData::ReadJsonFile(entry.path().string()), file);
-            } catch (const std::exception& e) {
-                report(e.what());
-            }
+    for (auto& [name, json] : templates) {
+        const std::string file = "templates/" + name + ".json";
+        world::CheckLevelFile(json, file, templates, events, found);
+        try {
+            auto built = engine::LevelData::BuildTemplateJson(world, json, file);
+            for (const auto& line : CheckLevelObjects({built.get()}, listedEvents))
+                report(file + ": " + line);
+        } catch (const std::exception& e) {
+            report(e.what());
         }
-    // Event numbers against the event table, and the references hearts, monsters and step zones
-    // need.
-    {
-        std::vector<std::string> found;
-        std::map<int, std::string> events;
-        const std::string table = root + "/scenes/events.json";
-        if (fs::is_regular_file(table)) {
-            try {
-                events = world::ReadEventTable(engine::LevelData::ReadJsonFile(table),
-                                               "scenes/events.json", found);
-            } catch (const std::exception& e) {
-                found.push_back(e.what());
-            }
-        } else {
-            found.push_back("scenes/events.json: missing");
-        }
-        std::map<std::string, engine::Json> templates;
-        if (fs::is_directory(root + "/templates"))
-            for (auto& entry : fs::directory_iterator(root + "/templates"))
-                if (entry.path().extension() == ".json") try {
-                        templates[entry.path().stem().string()] =
-                            engine::LevelData::ReadJsonFile(entry.path().string());
-                    } catch (const std::exception&) {
-                        // Reported above.
-                    }
-        for (auto& [name, json] : templates)
-            world::CheckLevelFile(json, "templates/" + name + ".json", templates, events, found);
-        for (auto& [index, name] : levels.Scenes())
-            try {
-                world::CheckLevelFile(engine::LevelData::ReadJsonFile(*levels.SceneFile(index)),
-                                      "scenes/" + name, templates, events, found);
-            } catch (const std::exception&) {
-                // Reported above.
-            }
-        for (auto& line : found)
-            report(line);
     }
+    for (auto& line : found)
+        report(line);
     // Animation controllers and timelines through their own loaders.
     auto each = [&](const char* folder, const std::function<void(const std::string&)>& load) {
         if (!fs::is_directory(root + "/" + folder)) return;

@@ -12,6 +12,7 @@
 #include "state/event_saving_system.h"
 #include "state/options.h"
 #include "state/state_components.h"
+#include "world/level_objects.h"
 #include "world/world_components.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterDialogueComponents(registry);
     RegisterBossComponents(registry);
     RegisterServiceStubComponents(registry);
+    RegisterLevelObjectComponents(registry);
 }
 
 void RegisterGameStatics() {
@@ -39,6 +41,7 @@ void RegisterGameStatics() {
     RegisterDialogueStatics();
     RegisterBossStatics();
     RegisterServiceStubStatics();
+    RegisterLevelObjectStatics();
 }
 
 void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
