@@ -37,7 +37,7 @@ struct Level {
 void BM_Scene1Frame(benchmark::State& state) {
     Level level(1);
     if (!level.ok) return state.SkipWithError("scene 1 did not load");
-    level.world.Frames(10);
+    level.world.Frames(60);  // past the fade-in from black
     for (auto _ : state)
         level.world.Frame();
 }
@@ -46,7 +46,7 @@ BENCHMARK(BM_Scene1Frame)->Unit(benchmark::kMicrosecond);
 void BM_Scene1Draw(benchmark::State& state) {
     Level level(1);
     if (!level.ok) return state.SkipWithError("scene 1 did not load");
-    level.world.Frames(10);
+    level.world.Frames(60);  // past the fade-in from black
     auto* r = level.world.GetService<engine::Renderer>();
     r->RenderToSurface(level.world);  // sheets and textures
     for (auto _ : state)

@@ -19,8 +19,12 @@
 #include "platform/world.h"
 
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
+
+class Camera;
+class Tilemap;
 
 struct RendererOptions {
     bool headless = true;
@@ -67,6 +71,7 @@ class Renderer : public Service {
 
   private:
     void DrawFrame(World& world, Target& target);
+    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip);
     struct Fonts;
     RendererOptions options_;
     SpriteLibrary sprites_;
