@@ -328,3 +328,41 @@ TEST(Animation, ExampleControllerLoads) {
     tw.Step();
     EXPECT_FALSE(s.shown.empty());
 }
+
+namespace {
+struct Clock : Component {
+    ENGINE_COMPONENT(Clock)
+    std::vector<long long> frames;
+    void Tick() { frames.push_back(GetWorld().Time().frameCount); }
+};
+}  // namespace
+
+TEST(Animation, ClipEventsLandInTheFrameThatReachesThem) {
+    struct Case {
+        const char* name;
+        bool loop;
+        std::vector<long long> frames;  // at 60 frames per second: time t in frame 60 t
+    };
+    const Case cases[] = {
+        {"one-shot", false, {6, 30}},
+        // 0.6 s clip: the passes reach 0.1 and 0.5 again at 0.7 and 1.1 s.
+        {"looping", true, {6, 30, 42, 66}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld tw;
+        tw.Registry().Add<Clock>().Op("Tick", &Clock::Tick);
+        Animations::Get().AddController("ticks",
+                                        Json::parse(std::string(R"({"clips": {"c": {"frames": [
+                {"sprite": "s/a", "time": 0}], "length": 0.6, "loop": )") +
+                                                    (c.loop ? "true" : "false") + R"(, "events": [
+                {"time": 0.1, "component": "Clock", "call": "Tick"},
+                {"time": 0.5, "component": "Clock", "call": "Tick"}]}},
+              "states": {"S": {"clip": "c"}}})"));
+        auto& o = tw.World().CreateObject("clock");
+        auto& clock = o.AddComponent<Clock>();
+        o.AddComponent<Animator>().SetController("ticks");
+        tw.Step(70);
+        EXPECT_EQ(clock.frames, c.frames);
+    }
+}

@@ -193,3 +193,34 @@ TEST_F(SeqFixture, UnstartedSequenceCanBeHandedAround) {
     host->StartCoroutine(std::move(later));
     EXPECT_EQ(host->trace, (std::vector<std::string>{"begin@2"}));
 }
+
+namespace {
+// Calls Destroy(target, 0.5) and starts a 0.5 s wait in the same per-frame entry.
+struct DelayedKiller : Host {
+    ENGINE_COMPONENT(DelayedKiller)
+    GameObject* target = nullptr;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        GetWorld().Destroy(*target, 0.5f);
+        StartCoroutine(WaitGame(*this, 0.5f));
+    }
+};
+}  // namespace
+
+TEST_F(SeqFixture, DelayedDestroyFromAFrameEndsWithAWaitStartedThen) {
+    tw.Registry().Add<DelayedKiller>();
+    auto& victim = tw.World().CreateObject("victim");
+    auto& k = tw.World().CreateObject("killer").AddComponent<DelayedKiller>();
+    k.target = &victim;
+    long long gone = -1;
+    for (int i = 0; i < 60 && gone < 0; ++i) {
+        tw.Step();
+        if (!tw.Find("victim")) gone = tw.Time().frameCount;
+    }
+    ASSERT_EQ(k.trace.size(), 2u);
+    EXPECT_EQ(k.trace[0], "begin@1");
+    EXPECT_EQ(k.trace[1], "end@" + std::to_string(gone));
+    EXPECT_EQ(gone, 31);
+}

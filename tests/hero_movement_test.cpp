@@ -249,3 +249,31 @@ TEST(HeroAim, FireAimTappedWithinOneFrameCastsAndReleases) {
     w.tw.Step(70);
     EXPECT_TRUE(w.tw.World().FindAllWithTag("PlayerBullet4").empty());
 }
+
+TEST(HeroMovement, FingerOnTheMoveStickInTheSceneFirstFrameCounts) {
+    // Where the stick is on screen, learnt from a world that has run a frame.
+    Vec2 centre;
+    float radius = 0;
+    {
+        HeroWorld w;
+        auto& back = w.MoveStick().background->RequireComponent<engine::RectTransform>();
+        centre = back.ScreenRect().Center();
+        radius = back.ScreenRect().width / 2;
+    }
+    testing_support::TestWorld tw;
+    Options::IsRealJoystick = false;
+    tw.LoadJson(hero_test::HeroScene());
+    engine::Log::ClearCapture();
+    // Down before the sticks' Start runs: the first frame's pointer events come first.
+    engine::Input::Get().QueuePointer(
+        {engine::PointerEvent::Kind::Down, 1, Vec2{centre.x + radius, 720 - centre.y}});
+    tw.Step();
+    auto& stick = moveScript::JStick.Get();
+    EXPECT_NEAR(stick.input.x, 1, 1e-3);
+    EXPECT_NEAR(stick.input.y, 0, 1e-3);
+    for (const std::string& line : engine::Log::Captured())
+        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    tw.Step();
+    EXPECT_GT(
+        tw.World().FindWithTag("Player")->RequireComponent<engine::Rigidbody2D>().Velocity().x, 1);
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "fixture.h"
 #include "platform/physics.h"
@@ -142,15 +144,184 @@ TEST(PhysicsContacts, RestingBodyInAZoneGetsAStayEveryStep) {
     s.tw.Step(30);
     for (GameObject* o : {&zone, &hero}) {
         auto& r = Scene::Rec(*o);
-        ASSERT_EQ(r.entries.size(), 30u) << o->Name();
+        ASSERT_EQ(r.entries.size(), 31u) << o->Name();
         EXPECT_EQ(r.CountKind("TriggerEnter"), 1);
-        EXPECT_EQ(r.CountKind("TriggerStay"), 29);
-        for (size_t i = 0; i < r.steps.size(); ++i)
-            EXPECT_EQ(r.steps[i], static_cast<long long>(i + 1));
+        // The first step too, after its begin entry.
+        EXPECT_EQ(r.CountKind("TriggerStay"), 30);
+        EXPECT_EQ(r.steps[0], 1);
+        for (size_t i = 1; i < r.steps.size(); ++i)
+            EXPECT_EQ(r.steps[i], static_cast<long long>(i));
     }
+    EXPECT_EQ(Scene::Rec(zone).entries[0], "TriggerEnter Hero");
     EXPECT_EQ(Scene::Rec(zone).entries[1], "TriggerStay Hero");
     EXPECT_EQ(Scene::Rec(hero).entries[1], "TriggerStay Zone");
     EXPECT_NEAR(hero.Position().x, 0.2f, 1e-6);
+}
+
+TEST(PhysicsContacts, StayComesInTheStepAPairBegins) {
+    using Lines = std::vector<std::string>;
+    // One step inside, then moved away by code: begin and stay in that step, end in the next.
+    {
+        Scene s;
+        auto& zone = s.Zone("Zone", {0, 0});
+        auto& hero = s.Body("Hero", {5, 0});
+        s.tw.Step();
+        hero.SetPosition(Vec2{0, 0});
+        s.tw.Step();
+        hero.SetPosition(Vec2{5, 0});
+        s.tw.Step(2);
+        EXPECT_EQ(Scene::Rec(zone).entries,
+                  (Lines{"TriggerEnter Hero", "TriggerStay Hero", "TriggerExit Hero"}));
+        EXPECT_EQ(Scene::Rec(zone).steps, (std::vector<long long>{2, 2, 3}));
+    }
+    // A zone shown around a resting body: both entries at the next step.
+    {
+        Scene s;
+        auto& zone = s.Zone("Zone", {0, 0});
+        zone.SetActive(false);
+        auto& hero = s.Body("Hero", {0, 0});
+        s.tw.Step(3);
+        zone.SetActive(true);
+        s.tw.Step();
+        EXPECT_EQ(Scene::Rec(zone).entries, (Lines{"TriggerEnter Hero", "TriggerStay Hero"}));
+        EXPECT_EQ(Scene::Rec(hero).entries, (Lines{"TriggerEnter Zone", "TriggerStay Zone"}));
+    }
+}
+
+TEST(PhysicsContacts, ChildColliderMovedByCodeFollowsAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*move)(GameObject& feet);
+    };
+    const Case cases[] = {
+        {"local position",
+         [](GameObject& f) {
+             f.SetLocalPosition({6, 0, 0});
+         }},
+        {"world position",
+         [](GameObject& f) {
+             f.SetPosition(Vec2{6, 0});
+         }},
+        // The holder between the body and the collider moves.
+        {"parent of the collider",
+         [](GameObject& f) {
+             f.Parent()->SetLocalPosition({6, 0, 0});
+         }},
+        // Scaled up around the body's centre until it reaches the zone.
+        {"scale",
+         [](GameObject& f) {
+             f.SetLocalScale({24, 24});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.tw.LoadJson(R"({"objects": [
+          {"name": "Hero", "components": [
+             {"type": "Rigidbody2D", "bodyType": "dynamic", "fixedRotation": true}],
+           "children": [{"name": "Holder", "children": [{"name": "Feet", "components": [
+             {"type": "BoxCollider2D", "size": [0.5, 0.5]}, {"type": "Recorder"}]}]}]},
+          {"name": "Zone", "position": [6, 0], "components": [
+             {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true},
+             {"type": "Recorder"}]}]})");
+        s.tw.Step(2);
+        auto& feet = s.tw.Require("Feet");
+        auto& zone = s.tw.Require("Zone");
+        ASSERT_TRUE(Scene::Rec(zone).entries.empty());
+        c.move(feet);
+        s.tw.Step();
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerEnter Feet"), 1);
+        EXPECT_TRUE(Scene::Col(feet).IsTouching(Scene::Col(zone)));
+        // Back again: the contact ends.
+        feet.SetLocalScale({1, 1});
+        feet.SetLocalPosition({0, 0, 0});
+        feet.Parent()->SetLocalPosition({0, 0, 0});
+        s.tw.Step();
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerExit Feet"), 1);
+        EXPECT_EQ(Physics::Get().TouchingPairCount(), 0);
+    }
+}
+
+TEST(PhysicsGuards, NonFiniteNumbersNeverReachTheWorld) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (*act)(GameObject& bad, float value);
+        float value;
+        bool throws;  // else put back by the next step
+    };
+    const Case cases[] = {
+        {"NaN velocity",
+         [](GameObject& o, float v) {
+             Scene::Rb(o).SetVelocity({v, 0});
+         },
+         nan, true},
+        {"infinite velocity",
+         [](GameObject& o, float v) {
+             Scene::Rb(o).SetVelocity({0, v});
+         },
+         inf, true},
+        {"NaN force",
+         [](GameObject& o, float v) {
+             Scene::Rb(o).AddForce({v, v});
+         },
+         nan, true},
+        {"infinite impulse",
+         [](GameObject& o, float v) {
+             Scene::Rb(o).AddImpulse({-v, 0});
+         },
+         inf, true},
+        {"NaN mass", [](GameObject& o, float v) { Scene::Rb(o).SetMass(v); }, nan, true},
+        {"infinite drag", [](GameObject& o, float v) { Scene::Rb(o).SetLinearDrag(v); }, inf, true},
+        {"NaN position",
+         [](GameObject& o, float v) {
+             o.SetPosition(Vec2{v, 0});
+         },
+         nan, false},
+        {"infinite rotation", [](GameObject& o, float v) { o.SetRotation(v); }, inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto& zone = s.Zone("Zone", {2.5f, 0});
+        auto& bad = s.Body("Bad", {-4, 0}, {1, 0});
+        auto& good = s.Body("Good", {0, 0}, {2, 0});
+        s.tw.Step(2);
+        const Vec2 badAt = bad.Position().XY();
+        if (c.throws) {
+            try {
+                c.act(bad, c.value);
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find("'Bad'"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(Scene::Rb(bad).Velocity(), (Vec2{1, 0}));
+        } else {
+            c.act(bad, c.value);
+        }
+        s.tw.Step();
+        if (!c.throws) {
+            EXPECT_TRUE(s.tw.LogHas("'Bad' was moved to a non-finite position"));
+            EXPECT_NEAR(bad.Position().x, badAt.x + 0.02f, 1e-4);
+        }
+        s.tw.Step(60);
+        for (GameObject* o : {&bad, &good}) {
+            EXPECT_TRUE(std::isfinite(o->Position().x) && std::isfinite(o->Position().y))
+                << o->Name();
+            EXPECT_TRUE(std::isfinite(o->Rotation())) << o->Name();
+        }
+        EXPECT_NEAR(good.Position().x, 2 * 63 * 0.02f, 1e-3);
+        // The good body still reaches the zone and is reported there.
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerEnter Good"), 1);
+    }
+}
+
+TEST(PhysicsGuards, NormalisingAZeroVectorGivesZero) {
+    EXPECT_EQ((Vec2{0, 0}).Normalized(), (Vec2{0, 0}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Vec2 n = Vec2{nan, 0}.Normalized();
+    EXPECT_EQ(n, (Vec2{0, 0}));
 }
 
 TEST(PhysicsContacts, PassingThroughBeginsAndEndsOnceEach) {
@@ -293,7 +464,8 @@ TEST(PhysicsContacts, BodyWithSimulationOffReportsNothingUntilSwitchedOn) {
     EXPECT_FALSE(Scene::Col(shot).IsTouching(Scene::Col(zone)));
     Scene::Rb(shot).SetSimulated(true);
     s.tw.Step();
-    EXPECT_EQ(Scene::Rec(zone).entries, std::vector<std::string>{"TriggerEnter Shot"});
+    EXPECT_EQ(Scene::Rec(zone).entries,
+              (std::vector<std::string>{"TriggerEnter Shot", "TriggerStay Shot"}));
     EXPECT_GT(shot.Position().x, 0);
 }
 

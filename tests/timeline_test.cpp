@@ -213,3 +213,35 @@ TEST(Timeline, BadDataIsAClearError) {
         EXPECT_NE(std::string(e.what()).find("timeline"), std::string::npos) << e.what();
     }
 }
+
+namespace {
+struct Clock : Component {
+    ENGINE_COMPONENT(Clock)
+    std::vector<long long> frames;
+    void Tick() { frames.push_back(GetWorld().Time().frameCount); }
+};
+}  // namespace
+
+TEST(Timeline, SignalsAndTheEndLandInTheFrameThatReachesThem) {
+    // At 60 frames per second, time t is reached in frame 60 t, as a wait of t would end.
+    TestWorld tw;
+    tw.Registry().Add<Clock>().Op("Tick", &Clock::Tick);
+    Timelines::Get().Add("ticks", Json::parse(R"({"duration": 0.7, "tracks": [
+        {"type": "signal", "object": "Clock", "signals": [
+          {"time": 0.1, "component": "Clock", "operation": "Tick"},
+          {"time": 0.5, "component": "Clock", "operation": "Tick"},
+          {"time": 0.7, "component": "Clock", "operation": "Tick"}]}]})"));
+    tw.LoadJson(R"({"objects": [
+        {"name": "Clock", "components": [{"type": "Clock"}]},
+        {"name": "Director", "components": [{"type": "TimelinePlayer", "timeline": "ticks"}]}]})");
+    auto& player = tw.Require("Director").RequireComponent<TimelinePlayer>();
+    long long ended = -1;
+    for (int i = 0; i < 80 && ended < 0; ++i) {
+        tw.Step();
+        if (!player.IsPlaying()) ended = tw.Time().frameCount;
+    }
+    EXPECT_EQ(tw.Require("Clock").RequireComponent<Clock>().frames,
+              (std::vector<long long>{6, 30, 42}));
+    EXPECT_EQ(ended, 42);
+    EXPECT_EQ(player.Time(), 0.7);
+}

@@ -44,6 +44,12 @@ void Joystick::PointerUp() {
 }
 
 void Joystick::Start() {
+    Prepare();
+}
+
+void Joystick::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     SetHandleRange(handleRange);
     SetDeadZone(deadZone);
     baseRect =
@@ -64,6 +70,7 @@ void Joystick::OnPointerDown(const engine::PointerData& p) {
 }
 
 void Joystick::OnDrag(const engine::PointerData& p) {
+    Prepare();  // a finger in the frame the stick is shown comes before its Start
     cam = nullptr;
     auto& c = canvas.Get();
     if (c.renderMode == engine::RenderMode::ScreenSpaceCamera) cam = c.EventCamera();

@@ -81,10 +81,13 @@ class Joystick : public engine::Component, public engine::PointerHandler {
     virtual void HandleInput(float magnitude, engine::Vec2 normalised, engine::Vec2 radius,
                              engine::Camera* camera);
     void SetHandlePosition(engine::Vec2 anchored);
+    // Finds the canvas and centres the handle, once: at Start or at the first pointer event.
+    void Prepare();
 
     engine::Handle<engine::RectTransform> baseRect;
     engine::Handle<engine::Canvas> canvas;
     engine::Camera* cam = nullptr;
+    bool prepared_ = false;
 };
 
 // The movement stick: whenever it is enabled it resets and the hero looks the sticks up again.

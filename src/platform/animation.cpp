@@ -526,7 +526,10 @@ void Animator::Advance(double dt) {
 void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool inclusive) {
     if (clip.events.empty()) return;
     double len = clip.length;
-    auto fires = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
+    // Fired in the first frame whose time is within the waits' tolerance of it.
+    auto fires = [&](double at) {
+        return (inclusive ? at >= from : at > from + kTimeEpsilon) && at <= to + kTimeEpsilon;
+    };
     if (!clip.loop || len <= 0) {
         for (size_t i = 0; i < clip.events.size(); ++i)
             if (fires(clip.events[i].time)) FireEvent(clip.events[i], i);
@@ -534,7 +537,8 @@ void Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
     }
     // Looping: every pass of the playhead over an event fires it (a few passes per frame at most).
     long long first = static_cast<long long>(std::floor(from / len));
-    long long last = std::min(static_cast<long long>(std::floor(to / len)), first + 16);
+    long long last =
+        std::min(static_cast<long long>(std::floor((to + kTimeEpsilon) / len)), first + 16);
     for (long long k = first; k <= last; ++k)
         for (size_t i = 0; i < clip.events.size(); ++i)
             if (fires(k * len + clip.events[i].time)) FireEvent(clip.events[i], i);

@@ -24,7 +24,8 @@
 // Each frame (Animate, frame step 6), for every active enabled Animator with a controller:
 //   1. the state's time advances by dt x animator speed x state speed (normalised time is time /
 //      clip length and keeps growing past 1; a looping clip wraps, a one-shot holds its end);
-//   2. clip events whose time the playhead passed (or reached) fire, in time order;
+//   2. clip events whose time the playhead passed or reached (within kTimeEpsilon, as waits do)
+//      fire, in time order;
 //   3. the first matching transition is taken: "any" transitions first, then the state's own,
 //      in file order; all its conditions hold and, with "exitTime", normalised time >= exitTime.
 //      The triggers it tested are consumed. "any" transitions never re-enter the current state

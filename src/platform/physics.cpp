@@ -32,6 +32,10 @@ b2BodyType ToBox2D(BodyType t) {
     }
 }
 
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 int Depth(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.Parent(); p; p = p->Parent())
@@ -42,6 +46,8 @@ int Depth(const GameObject& o) {
 // Box2D asserts on outlines without area; those are refused here with a message instead.
 bool UsablePolygon(const b2Vec2* p, int n) {
     if (n < 3 || n > b2_maxPolygonVertices) return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
     float best = 0;
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
@@ -68,6 +74,16 @@ struct ColliderRec {
     std::vector<b2Fixture*> fixtures;
     std::vector<uint32_t> pairs;
     unsigned long long serial = 0;
+    // The placement the shapes were made for: local transforms from the collider's object up
+    // to (not including) its body's object, and that object's scale.
+    struct Link {
+        const GameObject* parent = nullptr;
+        Vec3 pos{};
+        float rot = 0;
+        Vec2 scale{};
+    };
+    std::vector<Link> placement;
+    Vec2 bodyScale{};
     int layer = 0;
     bool sensor = false;
     bool pending = false;
@@ -335,9 +351,30 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         if (rec.owner) ApplyMass(*rec.owner);
     }
 
+    // A collider's object moved within its body (or was scaled) since its shapes were made.
+    static bool PlacementChanged(const ColliderRec& rec) {
+        const GameObject* o = &rec.collider->Object();
+        for (const ColliderRec::Link& l : rec.placement) {
+            if (o->Parent() != l.parent || o->LocalPosition() != l.pos ||
+                o->LocalRotation() != l.rot || o->LocalScale() != l.scale)
+                return true;
+            o = o->Parent();
+        }
+        return rec.owner->object->LossyScale() != rec.bodyScale;
+    }
+    static void NotePlacement(ColliderRec& rec) {
+        rec.placement.clear();
+        const GameObject* body = rec.owner->object;
+        for (const GameObject* o = &rec.collider->Object(); o && o != body; o = o->Parent())
+            rec.placement.push_back(
+                {o->Parent(), o->LocalPosition(), o->LocalRotation(), o->LocalScale()});
+        rec.bodyScale = body->LossyScale();
+    }
+
     void CreateFixtures(ColliderRec& rec) {
         Collider& c = *rec.collider;
         GameObject& o = c.Object();
+        NotePlacement(rec);
         shapes_.clear();
         c.AppendShapes(shapes_);
         rec.sensor = c.isTrigger_;
@@ -359,8 +396,10 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
                 b2CircleShape cs;
                 cs.m_p = local(s.center);
                 cs.m_radius = s.radius * circleScale;
-                if (!(cs.m_radius > 0)) {
-                    Log::Line(c.TypeName(), " on '", o.Name(), "': radius must be above 0");
+                if (!(cs.m_radius > 0) || !std::isfinite(cs.m_radius) || !std::isfinite(cs.m_p.x) ||
+                    !std::isfinite(cs.m_p.y)) {
+                    Log::Line(c.TypeName(), " on '", o.Name(),
+                              "': radius must be above 0 and finite");
                     continue;
                 }
                 fd.shape = &cs;
@@ -477,12 +516,28 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             GameObject& o = *b->object;
             Vec2 p = o.Position().XY();
             float r = o.Rotation();
+            if (!Finite(p) || !std::isfinite(r)) {
+                // Box2D never sees it: the object goes back to where its body is.
+                Log::Line("Error: '", o.Name(), "' was moved to a non-finite position (", p.x, ", ",
+                          p.y, ", ", r, " degrees); it stays at its last one");
+                const b2Vec2& at = b->body->GetPosition();
+                o.SetPosition(Vec2{at.x, at.y});
+                o.SetRotation(b->body->GetAngle() * kRadToDeg);
+                b->lastPos = o.Position().XY();
+                b->lastRot = o.Rotation();
+                continue;
+            }
             if (p != b->lastPos || r != b->lastRot) {
                 b->body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
                 b->lastPos = p;
                 b->lastRot = r;
             }
         }
+        for (ColliderRec* c : colliders_)
+            if (!c->pending && c->owner && PlacementChanged(*c)) {
+                DestroyFixtures(*c);
+                MarkPending(c);
+            }
         for (size_t i = 0; i < pending_.size(); ++i) {
             ColliderRec* rec = pending_[i];
             rec->pending = false;
@@ -512,7 +567,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         for (size_t i = 0; i < n; ++i) {
             uint32_t id = active_[i];
             const Pair& p = pool_[id];
-            if (!p.alive || p.beganStep == stepNo_) continue;
+            if (!p.alive) continue;
             Collider* ca = p.a->collider;
             Collider* cb = p.b->collider;
             GameObject* ba = BodyObject(*p.a);
@@ -665,6 +720,14 @@ Physics& PhysicsOf(const Component& c) {
     if (!p) throw Error("the world has no physics service");
     return *p;
 }
+
+// One NaN or infinity handed to Box2D poisons every body of the world: refused before.
+void RequireFinite(const Component& c, const char* what, Vec2 v) {
+    if (!detail::Finite(v))
+        throw Error(std::string(c.TypeName()) + " on '" + c.Object().Name() + "': " + what + " (" +
+                    std::to_string(v.x) + ", " + std::to_string(v.y) +
+                    ") is not finite; the body keeps its state");
+}
 }  // namespace
 
 // ---- Rigidbody2D ----
@@ -701,14 +764,17 @@ Vec2 Rigidbody2D::Velocity() const {
     return {v.x, v.y};
 }
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    RequireFinite(*this, "velocity", v);
     velocity_ = v;
     if (rec_) rec_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 void Rigidbody2D::SetMass(float mass) {
+    RequireFinite(*this, "mass", {mass, 0});
     mass_ = std::max(mass, 0.0001f);
     if (rec_) physics_->Impl().ApplyMass(*rec_);
 }
 void Rigidbody2D::SetLinearDrag(float drag) {
+    RequireFinite(*this, "linear drag", {drag, 0});
     linearDrag_ = drag;
     if (rec_) rec_->body->SetLinearDamping(drag);
 }
@@ -723,6 +789,7 @@ void Rigidbody2D::SetSimulated(bool on) {
     if (rec_) rec_->body->SetEnabled(on);
 }
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
+    RequireFinite(*this, mode == ForceMode::Impulse ? "impulse" : "force", force);
     if (!rec_) return;
     if (mode == ForceMode::Impulse)
         rec_->body->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);

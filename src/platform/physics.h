@@ -6,14 +6,16 @@
 //   1. An object whose transform was moved by code since the last step (its position or
 //      rotation differs from what the physics wrote last) teleports its body, keeping the
 //      velocity. Moving a parent by code moves the bodies below it too.
-//   2. New colliders, and colliders whose shape or trigger switch changed, get their shapes.
+//   2. New colliders, colliders whose shape or trigger switch changed, and colliders whose object
+//      was moved, turned or scaled within its body by code, get their shapes (and so their
+//      contacts) anew.
 //   3. Box2D steps. Forces added since the last step act for this step only.
 //   4. Body positions (and rotations, unless fixedRotation) are written to the transforms,
 //      parents before children: a parent body's simulated motion does not carry child bodies.
 //   5. Contact entries go out. The Box2D listener only records; then, in this order:
 //      begin and end entries in the order they were recorded (ends of colliders switched off
-//      since the last step come first), then a stay entry for every pair that still touches
-//      and began in an earlier step, in the order the pairs began. Ends caused by the entry
+//      since the last step come first), then a stay entry for every pair that still touches,
+//      also one that began in this step, in the order the pairs began. Ends caused by the entry
 //      handlers themselves go out at the end of the same step.
 // Each entry goes to the enabled components of both colliders' objects and, for a collider on
 // a child of a rigid body, also to the body's object; each gets the *other* collider (its
@@ -21,14 +23,18 @@
 // collider is a trigger, else collision entries (OnCollisionX).
 //
 // A collider without a Rigidbody2D of its own belongs to the nearest active Rigidbody2D up its
-// parents, else to a static body of its own. Its shape is placed relative to that body when it
-// is attached; call Collider::Refresh() after moving a child collider within its body.
+// parents, else to a static body of its own. Its shape is placed relative to that body; moving
+// the collider's object within the body re-places it at the next step.
 // Switching a collider off, removing it, hiding or destroying its object, or switching a body's
 // simulation off ends its contacts; the end entries go out with the next step's entries, to
 // receivers that are still active then. Changing isTrigger or a shape ends the collider's
 // contacts too, and they begin again (with the new kind) in the next step.
 // Box2D only makes contacts with a dynamic body on one side: kinematic and static bodies never
 // meet each other.
+//
+// Non-finite numbers never reach Box2D: a velocity, force, impulse, mass or drag that is NaN or
+// infinite throws Error naming the object and changes nothing; an object moved to a non-finite
+// position or rotation is put back where its body is, with a log line naming it.
 //
 // Layers: an object's layer (read every step) picks its row in the layer matrix; colliders
 // meet only when their layers meet. The table comes from assets/physics_layers.json:
@@ -174,7 +180,7 @@ class Collider : public Component {
     Rigidbody2D* AttachedRigidbody() const;
     // Box2D shapes made for it (0 until the step after it was switched on).
     int ShapeCount() const;
-    // Rebuilds the shapes at the next step (after a tile grid or a child's placement changed).
+    // Rebuilds the shapes at the next step (after a tile grid changed).
     void Refresh();
 
     virtual void AppendShapes(std::vector<ColliderShape>& out) const = 0;

@@ -211,7 +211,9 @@ void TimelinePlayer::Bind(const std::string& trackName, GameObject* object) {
 void TimelinePlayer::Advance(double dt) {
     if (!IsPlaying() || !timeline) return;
     double from = time_;
-    double to = std::min(time_ + dt, timeline->duration);
+    double to = time_ + dt;
+    // Within the waits' tolerance of the end counts as the end.
+    if (to + kTimeEpsilon >= timeline->duration) to = timeline->duration;
     bool inclusive = fresh_;
     fresh_ = false;
     time_ = to;
@@ -256,7 +258,10 @@ GameObject* TimelinePlayer::Resolve(const TimelineTrack& track, const std::strin
 
 void TimelinePlayer::Apply(double from, double to, bool inclusive, bool events) {
     TimelineRef keep = timeline;  // a signal may swap the timeline
-    auto reached = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
+    // Reached in the first frame whose time is within the waits' tolerance of it.
+    auto reached = [&](double at) {
+        return (inclusive ? at >= from : at > from + kTimeEpsilon) && at <= to + kTimeEpsilon;
+    };
     for (const TimelineTrack& tr : keep->tracks) {
         using T = TimelineTrack::Type;
         if (tr.type == T::Signal) {

@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 
 std::string TypeNameOf(const Service& s) {
     const char* raw = typeid(s).name();
@@ -261,7 +260,7 @@ GameObject& World::CopyDeferred(const GameObject& source, GameObject* parent) {
 void World::Destroy(GameObject& object, float delay) {
     if (!object.alive_ || object.isTemplate_) return;
     if (delay > 0) {
-        delayed_.push_back({object.GetHandle(), delay});
+        delayed_.push_back({object.GetHandle(), delay, time_.frameCount});
         return;
     }
     if (object.destroyPending_) return;
@@ -588,7 +587,8 @@ void World::EndOfFrame() {
         auto list = std::move(delayed_);
         delayed_.clear();
         for (auto& d : list) {
-            d.remaining -= time_.deltaTime;
+            // Like a game-time wait: the frame of the call does not count.
+            if (time_.frameCount > d.frame) d.remaining -= time_.deltaTime;
             GameObject* o = d.object.TryGet();
             if (!o) continue;
             if (d.remaining <= kTimeEpsilon)

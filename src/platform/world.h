@@ -23,6 +23,9 @@
 
 namespace engine {
 
+// Accumulated times reach a wait's or an event's time when within this of it.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct TimeState {
     double deltaTime = 0;          // scaled, capped frame time of this frame
     double unscaledDeltaTime = 0;  // real frame time
@@ -129,7 +132,7 @@ class World {
     // The same copy with no entries run yet (level loading finishes the whole file first).
     GameObject& CopyDeferred(const GameObject& source, GameObject* parent);
     // Removed at the end of this frame (or of the frame in which delay game seconds have
-    // passed). Children go with it.
+    // passed, counted like a game-time wait started at the call). Children go with it.
     void Destroy(GameObject& object, float delay = 0);
     // Removed at the end of this frame: OnDisable, OnDestroy, its sequences stop.
     void RemoveComponent(Component& component);
@@ -237,6 +240,7 @@ class World {
     struct DelayedDestroy {
         ObjectHandle object;
         double remaining;
+        long long frame;  // frameCount at the call
     };
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> destroyQueue_;
