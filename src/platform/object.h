@@ -29,17 +29,33 @@ class World;
 class Collider;
 class Component;
 
-// Gives a component type its registered name. Put it in the public section of every component.
-#define ENGINE_COMPONENT(Type)                      \
-    static constexpr const char* kTypeName = #Type; \
-    const char* TypeName() const override {         \
-        return kTypeName;                           \
+// Gives a component type its registered name and tells the world which of the per-frame and
+// per-step entries it has (only those are called). Put it in the public section of every
+// component.
+#define ENGINE_COMPONENT(Type)                             \
+    static constexpr const char* kTypeName = #Type;        \
+    const char* TypeName() const override {                \
+        return kTypeName;                                  \
+    }                                                      \
+    unsigned EntryPoints() const override {                \
+        return ::engine::Component::EntryPointsOf<Type>(); \
     }
 
 class Component : public std::enable_shared_from_this<Component> {
   public:
     virtual ~Component() = default;
     virtual const char* TypeName() const = 0;
+
+    // Entry points a type declares itself (or inherits from a class below Component).
+    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2;
+    template <class T>
+    static constexpr unsigned EntryPointsOf() {
+        return (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0
+                                                                                 : kFixedUpdate);
+    }
+    // Without ENGINE_COMPONENT: assume every entry.
+    virtual unsigned EntryPoints() const { return kUpdate | kFixedUpdate; }
 
     GameObject& Object() const { return *object_; }
     World& GetWorld() const;
@@ -84,6 +100,12 @@ class Component : public std::enable_shared_from_this<Component> {
     bool startQueued_ = false;
     bool removed_ = false;
     bool pendingRemove_ = false;
+    // The world's lists of live components this one is in (world.h).
+    unsigned entryPoints_ = 0;
+    unsigned long long attachOrder_ = 0, objectOrder_ = 0;
+    bool inUpdates_ = false, inFixedUpdates_ = false;
+    unsigned long long trackedMask_ = 0, trackedIn_ = 0;
+    size_t trackedKnown_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {

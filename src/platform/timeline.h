@@ -140,7 +140,6 @@ class Timelines : public Service {
   private:
     World& world_;
     std::map<std::string, TimelineRef, std::less<>> cache_;
-    std::vector<std::shared_ptr<Component>> pass_;  // scratch of Animate
 };
 
 void RegisterTimelineComponents(ComponentRegistry& registry);

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -41,6 +42,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
+    updates_.Clear();
+    fixedUpdates_.Clear();
+    tracked_.clear();
     // Frames first: their locals may hold handles; no entry points run at teardown.
     for (auto& s : sequences_) {
         s->stopped = true;
@@ -306,6 +310,7 @@ void World::DestroyNow(GameObject& root) {
         o->alive_ = false;
         for (auto& c : o->components_) {
             c->removed_ = true;
+            Relist(*c);
             StopSequences(c.get());
         }
     }
@@ -509,33 +514,75 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Relist(*c);
         Invoke(*c, "Start", [&] { c->Start(); });
     }
     startQueue_.clear();
 }
 
 void World::RunFixedUpdates() {
-    RunEach("FixedUpdate", &Component::FixedUpdate);
+    RunEach(fixedUpdates_, "FixedUpdate", &Component::FixedUpdate);
 }
 
 void World::RunUpdates() {
-    RunEach("Update", &Component::Update);
+    RunEach(updates_, "Update", &Component::Update);
 }
 
-void World::RunEach(const char* entry, void (Component::*fn)()) {
-    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
-    // inside a frame waits for it too).
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->hierarchyActive_) continue;
-        const size_t m = o->components_.size();
-        for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, entry, [c, fn] { (c->*fn)(); });
+void World::Listed(Component& c) {
+    c.attachOrder_ = nextAttach_++;
+    c.objectOrder_ = c.object_ ? c.object_->order_ : 0;
+    c.entryPoints_ = c.EntryPoints();
+}
+
+void World::Relist(Component& c) {
+    const GameObject* o = c.object_;
+    const bool shown = !c.removed_ && o && o->alive_ && o->hierarchyActive_ && !o->isTemplate_;
+    const ComponentList::Key key{c.objectOrder_, c.attachOrder_};
+    auto keep = [&](ComponentList& list, bool& in, bool want) {
+        if (in == want) return;
+        in = want;
+        if (want)
+            list.Add(c, key);
+        else
+            list.Remove(c, key);
+    };
+    const bool runs = shown && c.enabled_ && c.started_;
+    keep(updates_, c.inUpdates_, runs && (c.entryPoints_ & Component::kUpdate));
+    keep(fixedUpdates_, c.inFixedUpdates_, runs && (c.entryPoints_ & Component::kFixedUpdate));
+    for (; c.trackedKnown_ < tracked_.size(); ++c.trackedKnown_)
+        if (tracked_[c.trackedKnown_]->is(c)) c.trackedMask_ |= 1ull << c.trackedKnown_;
+    for (unsigned long long m = c.trackedMask_; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        const unsigned long long bit = 1ull << i;
+        if (((c.trackedIn_ & bit) != 0) == shown) continue;
+        if (shown) {
+            tracked_[static_cast<size_t>(i)]->list.Add(c, key);
+            c.trackedIn_ |= bit;
+        } else {
+            tracked_[static_cast<size_t>(i)]->list.Remove(c, key);
+            c.trackedIn_ &= ~bit;
         }
     }
+}
+
+ComponentList& World::LiveOf(std::type_index type, bool (*is)(const Component&)) {
+    for (auto& t : tracked_)
+        if (t->type == type) return t->list;
+    if (tracked_.size() >= 64) throw Error("too many kinds of live component lists");
+    tracked_.push_back(std::make_unique<Tracked>(Tracked{type, is, {}}));
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            Relist(*c);
+    return tracked_.back()->list;
+}
+
+void World::RunEach(ComponentList& list, const char* entry, void (Component::*fn)()) {
+    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
+    // inside a frame waits for it too).
+    list.ForEach([&](Component& c) {
+        if (c.started_ && c.enabled_ && !c.removed_ && c.object_->hierarchyActive_)
+            Invoke(c, entry, [&c, fn] { (c.*fn)(); });
+    });
 }
 
 void World::Frame() {
@@ -615,6 +662,7 @@ void World::EndOfFrame() {
             StopSequences(c.get());
             if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
             c->removed_ = true;
+            Relist(*c);
             StopSequences(c.get());
             if (o) std::erase(o->components_, c);
             c->objectKeep_.reset();

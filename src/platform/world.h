@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/component_list.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
@@ -117,6 +118,14 @@ class World {
             if (o->Alive() && o->ActiveInHierarchy())
                 for (auto& c : o->Components())
                     if (!c->Removed() && dynamic_cast<T*>(c.get())) out.push_back(c);
+    }
+    // Components of type T on active objects (not removed), in lookup order, kept up to date
+    // as objects show and hide and components come and go: a pass over them scans nothing
+    // else. The first call for a type lists what is there.
+    template <class T>
+    ComponentList& Live() {
+        return LiveOf(typeid(T),
+                      [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     // Every object in order, including inactive ones (not templates).
     const std::vector<std::shared_ptr<GameObject>>& AllObjects() const { return objects_; }
@@ -218,7 +227,11 @@ class World {
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
-    void RunEach(const char* entry, void (Component::*fn)());
+    void RunEach(ComponentList& list, const char* entry, void (Component::*fn)());
+    // A component's place in the lists of live components, after a change of its state.
+    void Listed(Component& c);
+    void Relist(Component& c);
+    ComponentList& LiveOf(std::type_index type, bool (*is)(const Component&));
     void ResumeSequences(bool physicsStep);
     void Resume(const std::shared_ptr<SeqState>& s);
     void FinishSequence(SeqState& s);
@@ -236,6 +249,15 @@ class World {
     double physicsAccumulator_ = 0;
     std::vector<std::shared_ptr<GameObject>> objects_;
     unsigned long long nextOrder_ = 1;
+    unsigned long long nextAttach_ = 1;
+    // Started, enabled components on active objects that have the entry.
+    ComponentList updates_, fixedUpdates_;
+    struct Tracked {
+        std::type_index type;
+        bool (*is)(const Component&);
+        ComponentList list;
+    };
+    std::vector<std::unique_ptr<Tracked>> tracked_;
     std::vector<std::weak_ptr<Component>> startQueue_;
     struct DelayedDestroy {
         ObjectHandle object;
