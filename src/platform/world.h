@@ -209,7 +209,10 @@ class World {
     SeqState* RunningSequence() const {
         return runningStack_.empty() ? nullptr : runningStack_.back();
     }
-    size_t SequenceCount() const { return sequences_.size(); }
+    // Sequences started and not yet ended or stopped.
+    size_t SequenceCount() const { return sequences_.size() - endedSequences_; }
+    // Used by the awaitables: the running sequence waits (the scheduler queues it).
+    void Wait(SeqState& s, WaitKind kind, double seconds);
 
     // Requested by the application: the window loop and the executable read it.
     void Quit() { quitRequested_ = true; }
@@ -233,8 +236,10 @@ class World {
     void Relist(Component& c);
     ComponentList& LiveOf(std::type_index type, bool (*is)(const Component&));
     void ResumeSequences(bool physicsStep);
-    void Resume(const std::shared_ptr<SeqState>& s);
+    void Resume(SeqState& s);
     void FinishSequence(SeqState& s);
+    void Ended(SeqState& s);
+    void DropEndedSequences();
     void EndOfFrame();
     void DestroyNow(GameObject& o);
     void DoSceneLoad(int index);
@@ -267,8 +272,43 @@ class World {
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<std::weak_ptr<Component>> removeQueue_;
-    std::vector<std::shared_ptr<SeqState>> sequences_;
+    std::vector<std::shared_ptr<SeqState>> sequences_;  // owns them, in start order
+    size_t endedSequences_ = 0;                         // finished or stopped, still held
     std::vector<SeqState*> runningStack_;
+    // The scheduler touches a sequence only when its wait can end: frame and physics-step
+    // waits in lists, timed waits in heaps by the clock reading at which they end. Entries
+    // of a wait that is over (the sequence resumed, ended or waits for something else) are
+    // stale and skipped.
+    struct Queued {
+        SeqState* s;
+        unsigned long long waitId;
+        long long waitFrame;  // of that wait: no need to look at the sequence to know it
+    };
+    // Timed waits ending at one clock reading, in the order they began (those that begin
+    // together, as a pass resumes them, share one).
+    struct Due {
+        double at;
+        std::vector<Queued> waits;
+    };
+    struct TimedQueue {
+        std::vector<Due> pool;
+        std::vector<size_t> heap, unused;       // heap of pool indices, earliest on top
+        size_t last = static_cast<size_t>(-1);  // the one pushed to last, while queued
+        void Push(double at, Queued q);
+        bool DueBy(double clock) const;
+        double PopInto(std::vector<Queued>& out);  // the earliest, appended to out; its end
+        template <class Pred>
+        void EraseIf(Pred&& drop);
+    };
+    static bool EarlierStart(const Queued& a, const Queued& b);
+    static bool LaterStart(const Queued& a, const Queued& b);
+    std::vector<Queued> nextFrame_, nextStep_;
+    TimedQueue gameTimed_, realTimed_;
+    std::vector<Queued> ready_, readyLate_, notYet_;  // scratch of a pass; stops during it
+    double gameClock_ = 0, realClock_ = 0;
+    unsigned long long nextSequence_ = 1;
+    bool inResumePass_ = false;
+    unsigned long long passAt_ = 0, passEnd_ = 0;  // sequence order the pass is at; its end
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     SceneBuilder sceneBuilder_;
