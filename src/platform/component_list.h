@@ -70,6 +70,9 @@ class ComponentList {
             }
         } done{*this, outer, saved, savedLimit};
         for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
+            // Long lists outgrow the cache: the components a few entries on are fetched now.
+            if (cursor_ + kAhead < entries_.size())
+                if (const Component* next = entries_[cursor_ + kAhead].c) Prefetch(next);
             const Entry& e = entries_[cursor_];
             if (!e.c || (snapshot && e.added > limit)) continue;
             fn(*e.c);
@@ -77,6 +80,12 @@ class ComponentList {
     }
 
     static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr size_t kAhead = 8;
+    static void Prefetch(const void* p) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+        __builtin_prefetch(static_cast<const char*>(p) + 128);
+    }
     std::vector<Entry> entries_;
     size_t holes_ = 0;
     size_t cursor_ = kNone;  // the entry the running pass is at

@@ -21,6 +21,7 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/pool.h"
 #include "platform/sequence.h"
 
 namespace engine {
@@ -165,7 +166,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     template <class T>
     T& AddComponent() {
-        auto c = std::make_shared<T>();
+        auto c = pool::MakeShared<T>();
         T& ref = *c;
         AttachComponent(std::move(c));
         return ref;

@@ -329,22 +329,27 @@ void Renderer::DrawFrame(World& world, Target& t) {
     SDL_RenderClear(t.sdl);
 
     std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->Enabled()) cameras.push_back(c);
+    world.Live<Camera>().ForEach([&](Component& c) {
+        if (c.Enabled()) cameras.push_back(static_cast<Camera*>(&c));
+    });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     std::vector<Drawable> items;
     if (!cameras.empty()) {
         size_t n = 0;
-        for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>())
+        world.Live<SpriteRenderer>().ForEach([&](Component& c) {
+            auto* s = static_cast<SpriteRenderer*>(&c);
             if (s->Enabled() && !s->sprite.empty() && ToByte(s->color.a) > 0)
                 items.push_back({s->sortingOrder, s->Object().Position().z, s->Object().Order(),
                                  n++, s, nullptr});
-        for (Tilemap* m : world.FindObjectsOfType<Tilemap>())
+        });
+        world.Live<Tilemap>().ForEach([&](Component& c) {
+            auto* m = static_cast<Tilemap*>(&c);
             if (m->Enabled() && ToByte(m->color.a) > 0)
                 items.push_back({m->sortingOrder, m->Object().Position().z, m->Object().Order(),
                                  n++, nullptr, m});
+        });
         std::sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             if (a.z != b.z) return a.z > b.z;

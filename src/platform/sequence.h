@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pool.h"
+
 namespace engine {
 
 class Component;
@@ -42,6 +44,11 @@ class Seq {
 
         Seq get_return_object() {
             return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        // Frames come from the engine's pool: those started together lie together.
+        static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            pool::Free(frame, bytes);
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

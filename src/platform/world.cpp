@@ -102,7 +102,7 @@ void World::Register(GameObject& o) {
 }
 
 GameObject& World::CreateObjectDeferred(std::string name, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    auto o = pool::MakeShared<GameObject>(*this, std::move(name));
     o->building_ = true;
     Register(*o);
     objects_.push_back(o);
@@ -175,7 +175,7 @@ std::vector<GameObject*> World::FindAll(std::string_view name) const {
 // ---- templates ----
 
 std::shared_ptr<GameObject> World::CreateTemplateObject(std::string name, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    auto o = pool::MakeShared<GameObject>(*this, std::move(name));
     o->isTemplate_ = true;
     o->building_ = true;
     templateObjects_.push_back(o);
@@ -338,7 +338,7 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
                   host.object_ ? host.object_->Name() : std::string("?"), "' is not active");
         return {};  // the unstarted frame is destroyed with seq
     }
-    auto s = std::make_shared<SeqState>();
+    auto s = pool::MakeShared<SeqState>();
     s->handle = seq.Release();
     s->handle.promise().state = s.get();
     s->host = host.weak_from_this();
@@ -582,6 +582,9 @@ void World::ResumeSequences(bool physicsStep) {
             q = readyLate_.back();
             readyLate_.pop_back();
         } else {
+            // Sequences a few places on are fetched now, and the frames of nearer ones.
+            if (i + 16 < ready_.size()) __builtin_prefetch(ready_[i + 16].s);
+            if (i + 8 < ready_.size()) __builtin_prefetch(ready_[i + 8].s->handle.address());
             q = ready_[i++];
         }
         SeqState& s = *q.s;
