@@ -47,16 +47,29 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual ~Component() = default;
     virtual const char* TypeName() const = 0;
 
-    // Entry points a type declares itself (or inherits from a class below Component).
-    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2;
+    // Entry points a type declares itself (or inherits from a class below Component): only
+    // those are called every frame, step and contact.
+    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kTriggerEnter = 4, kTriggerStay = 8,
+                              kTriggerExit = 16, kCollisionEnter = 32, kCollisionStay = 64,
+                              kCollisionExit = 128, kEveryEntry = 255;
     template <class T>
     static constexpr unsigned EntryPointsOf() {
-        return (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdate) |
-               (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0
-                                                                                 : kFixedUpdate);
+        using Plain = void (Component::*)();
+        using Contact = void (Component::*)(Collider&);
+        auto has = [](bool inherited, unsigned bit) { return inherited ? 0u : bit; };
+        return has(std::is_same_v<decltype(&T::Update), Plain>, kUpdate) |
+               has(std::is_same_v<decltype(&T::FixedUpdate), Plain>, kFixedUpdate) |
+               has(std::is_same_v<decltype(&T::OnTriggerEnter), Contact>, kTriggerEnter) |
+               has(std::is_same_v<decltype(&T::OnTriggerStay), Contact>, kTriggerStay) |
+               has(std::is_same_v<decltype(&T::OnTriggerExit), Contact>, kTriggerExit) |
+               has(std::is_same_v<decltype(&T::OnCollisionEnter), Contact>, kCollisionEnter) |
+               has(std::is_same_v<decltype(&T::OnCollisionStay), Contact>, kCollisionStay) |
+               has(std::is_same_v<decltype(&T::OnCollisionExit), Contact>, kCollisionExit);
     }
+    // Whether this component has one of those entries (every one before it is attached).
+    bool HasEntry(unsigned entry) const { return (entryPoints_ & entry) != 0; }
     // Without ENGINE_COMPONENT: assume every entry.
-    virtual unsigned EntryPoints() const { return kUpdate | kFixedUpdate; }
+    virtual unsigned EntryPoints() const { return kEveryEntry; }
 
     GameObject& Object() const { return *object_; }
     World& GetWorld() const;
@@ -102,7 +115,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool removed_ = false;
     bool pendingRemove_ = false;
     // The world's lists of live components this one is in (world.h).
-    unsigned entryPoints_ = 0;
+    unsigned entryPoints_ = kEveryEntry;
     unsigned long long attachOrder_ = 0, objectOrder_ = 0;
     bool inUpdates_ = false, inFixedUpdates_ = false;
     unsigned long long trackedMask_ = 0, trackedIn_ = 0;
