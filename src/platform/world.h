@@ -35,7 +35,7 @@ struct TimeState {
     double timeScale = 1;          // global, survives scene loads
     double fixedDeltaTime = 0.02;  // physics step (game seconds)
     double maximumDeltaTime = 1.0 / 3.0;
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;  // a window's frames start 1 / rate apart on the steady clock
     long long frameCount = 0;
     long long physicsStepCount = 0;
     bool inFixedStep = false;
