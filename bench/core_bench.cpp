@@ -33,6 +33,7 @@ void BM_CoreFrame(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["sequences"] = static_cast<double>(world.SequenceCount());
 }
-BENCHMARK(BM_CoreFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The cost per object should hardly grow with the count (goal: 100,000 at most 1.5 x 1,000).
+BENCHMARK(BM_CoreFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Physics overhead: 1,000 dynamic bodies moving through 200 trigger zones. The engine's whole
-// frame (one physics step per frame, contact entries to a small counting component) against a
-// bare Box2D world stepping the same bodies and shapes, interleaved in the same run.
-// Counter "ratio" = engine time / Box2D time (goal: at most 1.5).
+// Physics overhead: the engine's whole frame (one physics step per frame, contact entries to a
+// small counting component) against a bare Box2D world stepping the same bodies and shapes,
+// interleaved in the same run. Two kinds of scene: dynamic bodies with solid circles moving
+// through trigger zones, and sensor projectiles (trigger circles) flying through solid blocks.
+// Counter "ratio" = engine time / Box2D time (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -17,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBodies = 1000;
 constexpr int kZones = 200;
 constexpr float kArenaW = 60, kArenaH = 40;
 constexpr float kZoneSize = 2, kBodyRadius = 0.25f;
@@ -30,7 +30,7 @@ struct Layout {
     };
     std::vector<Vec2> zones;
     std::vector<Body> bodies;
-    Layout() {
+    Layout(int count) {
         uint64_t s = 12345;
         auto next = [&] {
             s = s * 6364136223846793005ull + 1442695040888963407ull;
@@ -38,7 +38,7 @@ struct Layout {
         };
         for (int i = 0; i < kZones; ++i)
             zones.push_back({next() * kArenaW, next() * kArenaH});
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < count; ++i) {
             float angle = next() * 6.2831853f, speed = 1 + 2 * next();
             bodies.push_back({{next() * kArenaW, next() * kArenaH},
                               {speed * std::cos(angle), speed * std::sin(angle)}});
@@ -53,7 +53,8 @@ struct ZoneCounter : Component {
     void OnTriggerExit(Collider&) override { ++entries; }
 };
 
-void BuildEngine(World& world, const Layout& layout) {
+// projectiles: the moving circles are triggers and the zones solid blocks.
+void BuildEngine(World& world, const Layout& layout, bool projectiles) {
     RunOptions ro;
     ro.headless = true;
     InstallServices(world, ro);
@@ -69,7 +70,7 @@ void BuildEngine(World& world, const Layout& layout) {
         o.SetPosition(z);
         auto& c = o.AddComponent<BoxCollider2D>();
         c.SetSize({kZoneSize, kZoneSize});
-        c.SetTrigger(true);
+        c.SetTrigger(!projectiles);
     }
     for (const auto& b : layout.bodies) {
         auto& o = world.CreateObject("Mover");
@@ -78,12 +79,14 @@ void BuildEngine(World& world, const Layout& layout) {
         auto& rb = o.AddComponent<Rigidbody2D>();
         rb.SetFixedRotation(true);
         rb.SetVelocity(b.vel);
-        o.AddComponent<CircleCollider2D>().SetRadius(kBodyRadius);
+        auto& circle = o.AddComponent<CircleCollider2D>();
+        circle.SetRadius(kBodyRadius);
+        circle.SetTrigger(projectiles);
         o.AddComponent<ZoneCounter>();
     }
 }
 
-void BuildBare(b2World& world, const Layout& layout) {
+void BuildBare(b2World& world, const Layout& layout, bool projectiles) {
     world.SetAllowSleeping(false);
     constexpr uint16_t kMover = 0x2, kZone = 0x4;
     for (Vec2 z : layout.zones) {
@@ -94,7 +97,7 @@ void BuildBare(b2World& world, const Layout& layout) {
         box.SetAsBox(kZoneSize / 2, kZoneSize / 2);
         b2FixtureDef fd;
         fd.shape = &box;
-        fd.isSensor = true;
+        fd.isSensor = !projectiles;
         fd.friction = 0.4f;
         fd.filter.categoryBits = kZone;
         body->CreateFixture(&fd);
@@ -113,6 +116,7 @@ void BuildBare(b2World& world, const Layout& layout) {
         b2FixtureDef fd;
         fd.shape = &circle;
         fd.density = 1;
+        fd.isSensor = projectiles;
         fd.friction = 0.4f;
         fd.filter.categoryBits = kMover;
         fd.filter.maskBits = 0xFFFF & ~kMover;
@@ -122,15 +126,17 @@ void BuildBare(b2World& world, const Layout& layout) {
     }
 }
 
+// Args: moving bodies, projectile scene (0: solid movers through trigger zones).
 void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
-    Layout layout;
+    const bool projectiles = state.range(1) != 0;
+    Layout layout(static_cast<int>(state.range(0)));
     WorldOptions wo;
     wo.headless = true;
     wo.fixedFrameTime = kStep;
     World world(wo);
-    BuildEngine(world, layout);
+    BuildEngine(world, layout, projectiles);
     b2World bare(b2Vec2(0, 0));
-    BuildBare(bare, layout);
+    BuildBare(bare, layout, projectiles);
     // First frame and step: shapes are made and the broad phase filled.
     world.Frame();
     bare.Step(float(kStep), 8, 3);
@@ -157,6 +163,12 @@ void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
     state.counters["entries_per_frame"] = double(ZoneCounter::entries) / double(frames);
 }
 // 600 frames (10 s of play): the bodies cross several zones each and stay in the arena.
-BENCHMARK(BM_PhysicsFrameAgainstBareBox2D)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrameAgainstBareBox2D)
+    ->Args({1000, 0})
+    ->Args({500, 1})
+    ->Args({2000, 1})
+    ->Args({5000, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

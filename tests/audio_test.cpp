@@ -267,6 +267,49 @@ TEST_F(AudioFixture, ClipFilesDecodeAndBadOnesAreErrors) {
         EXPECT_THROW(Audio::Get().Clip(name), Error) << name;
 }
 
+// A clip from a file is only read for its header until its sound is needed: playing on the
+// null device keeps its length without decoding; a file damaged after loading has no sound
+// (logged), and a three-channel file decodes to mono.
+TEST_F(AudioFixture, ClipFilesDecodeAtFirstNeed) {
+    auto write = [&](const std::string& path, int channels, int frames) {
+        SF_INFO info{};
+        info.samplerate = 8000;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<short> data(static_cast<size_t>(frames * channels));
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<short>(i % channels == 0 ? 3000 : 0);
+        sf_writef_short(f, data.data(), frames);
+        sf_close(f);
+    };
+    const std::string dir = tw.DataDir();
+    write(dir + "/tone.wav", 1, 4000);
+    write(dir + "/three.wav", 3, 800);
+    auto tone = AudioClip::Load(dir + "/tone.wav", "tone");
+    auto three = AudioClip::Load(dir + "/three.wav", "three");
+    EXPECT_FALSE(tone->Decoded());
+    EXPECT_DOUBLE_EQ(tone->Length(), 0.5);
+    EXPECT_EQ(three->Channels(), 1);
+
+    src->clip = tone;
+    src->Play();
+    tw.Step(2);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_DOUBLE_EQ(src->Time(), 2 * kFrame);
+    EXPECT_FALSE(tone->Decoded());
+
+    ASSERT_EQ(three->Samples().size(), 800u);
+    EXPECT_EQ(three->Samples()[0], 1000);  // (3000 + 0 + 0) / 3
+    EXPECT_TRUE(three->Decoded());
+
+    std::ofstream(dir + "/tone.wav", std::ios::trunc) << "RIFF damaged since";
+    EXPECT_TRUE(tone->Samples().empty());
+    EXPECT_TRUE(tw.LogHas("tone"));
+    EXPECT_DOUBLE_EQ(tone->Length(), 0);
+}
+
 // Every name in the bank exists, decodes, is short enough for the repository and sounds
 // different from every other clip.
 TEST(AudioBank, EveryClipOfTheBankLoadsAndIsDistinct) {

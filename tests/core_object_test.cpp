@@ -1,6 +1,8 @@
 // Objects, entry points, lookups, templates, destruction and level data errors.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture.h"
 
 using namespace engine;
@@ -361,4 +363,84 @@ TEST_F(ObjectFixture, ASceneAskedForAtOnceInsideAFrameLoadsAtItsEnd) {
     EXPECT_NE(std::find(events.begin(), events.end(), "p:Update"), events.end());
     EXPECT_EQ(tw.World().ActiveScene(), 6);
     EXPECT_NE(tw.World().Find("six"), nullptr);
+}
+
+namespace {
+
+// Notes its Update; the one labelled "B" runs a change in its Update of frame 2.
+struct Ticker : Component {
+    ENGINE_COMPONENT(Ticker)
+    static inline std::vector<std::string>* trace = nullptr;
+    static inline std::function<void()> change;
+    std::string label;
+    void Update() override {
+        trace->push_back(label + "@" + std::to_string(GetWorld().Time().frameCount));
+        if (label == "B" && GetWorld().Time().frameCount == 2 && change) change();
+    }
+};
+
+}  // namespace
+
+// The per-frame pass calls what is live when it reaches it, in lookup order: a change made by
+// an Update shows in the same pass for the components after it, and from the next frame for
+// those before it; new components wait for their Start, removed ones are never called again.
+TEST(ObjectLists, ChangesDuringThePerFramePassTakeEffectInLookupOrder) {
+    using T = Ticker;
+    using Fn = std::function<void(TestWorld&, T&, T&)>;  // (world, A, C)
+    struct Case {
+        const char* what;
+        Fn setup, change;
+        std::vector<std::string> frames2and3;
+    };
+    const Case cases[] = {
+        {"later object shown",
+         [](TestWorld&, T&, T& c) { c.Object().SetActive(false); },
+         [](TestWorld&, T&, T& c) { c.Object().SetActive(true); },
+         {"A@2", "B@2", "C@2", "A@3", "B@3", "C@3"}},
+        {"earlier object shown",
+         [](TestWorld&, T& a, T&) { a.Object().SetActive(false); },
+         [](TestWorld&, T& a, T&) { a.Object().SetActive(true); },
+         {"B@2", "C@2", "A@3", "B@3", "C@3"}},
+        {"earlier one switched on",
+         [](TestWorld&, T& a, T&) { a.SetEnabled(false); },
+         [](TestWorld&, T& a, T&) { a.SetEnabled(true); },
+         {"B@2", "C@2", "A@3", "B@3", "C@3"}},
+        {"later one switched off",
+         nullptr,
+         [](TestWorld&, T&, T& c) { c.SetEnabled(false); },
+         {"A@2", "B@2", "A@3", "B@3"}},
+        {"later object destroyed",
+         nullptr,
+         [](TestWorld& tw, T&, T& c) { tw.World().Destroy(c.Object()); },
+         {"A@2", "B@2", "C@2", "A@3", "B@3"}},
+        {"later component removed",
+         nullptr,
+         [](TestWorld& tw, T&, T& c) { tw.World().RemoveComponent(c); },
+         {"A@2", "B@2", "C@2", "A@3", "B@3"}},
+        {"component added to an earlier object",
+         nullptr,
+         [](TestWorld&, T& a, T&) { a.Object().AddComponent<Ticker>().label = "A2"; },
+         {"A@2", "B@2", "C@2", "A@3", "A2@3", "B@3", "C@3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        tw.Registry().Add<Ticker>();
+        std::vector<std::string> trace;
+        Ticker::trace = &trace;
+        Ticker* t[3];
+        for (int i = 0; i < 3; ++i) {
+            const std::string label(1, static_cast<char>('A' + i));
+            t[i] = &tw.World().CreateObject(label).AddComponent<Ticker>();
+            t[i]->label = label;
+        }
+        tw.Step();  // all started
+        if (c.setup) c.setup(tw, *t[0], *t[2]);
+        Ticker::change = [&] { c.change(tw, *t[0], *t[2]); };
+        trace.clear();
+        tw.Step(2);
+        EXPECT_EQ(trace, c.frames2and3);
+    }
+    Ticker::change = nullptr;
+    Ticker::trace = nullptr;
 }

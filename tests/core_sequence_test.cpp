@@ -1,6 +1,9 @@
 // Timed sequences: start, waits, nesting, stopping, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "fixture.h"
 #include "platform/sequence.h"
 
@@ -223,4 +226,90 @@ TEST_F(SeqFixture, DelayedDestroyFromAFrameEndsWithAWaitStartedThen) {
     EXPECT_EQ(k.trace[0], "begin@1");
     EXPECT_EQ(k.trace[1], "end@" + std::to_string(gone));
     EXPECT_EQ(gone, 31);
+}
+
+namespace {
+
+Seq Forever() {
+    for (;;)
+        co_await NextFrame{};
+}
+Seq AwaitThen(Host& h, SeqRef target, std::string name) {
+    co_await target;
+    h.Mark(name);
+}
+Seq StopAfterAFrame(Host& h, const SeqRef* target) {
+    co_await NextFrame{};
+    h.StopCoroutine(*target);
+    h.Mark("stop");
+}
+Seq Twice(Host& h, std::string name) {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    h.Mark(name);
+}
+Seq Named(Host& h, std::string name, float gameSeconds, float realSeconds) {
+    if (gameSeconds >= 0) co_await WaitForSeconds{gameSeconds};
+    if (realSeconds >= 0) co_await WaitForRealSeconds{realSeconds};
+    h.Mark(name);
+}
+
+// Runs the given step in its Update of frame 1.
+struct AtFrameOne : Component {
+    ENGINE_COMPONENT(AtFrameOne)
+    std::function<void()> step;
+    void Update() override {
+        if (GetWorld().Time().frameCount == 1 && step) step();
+    }
+};
+
+}  // namespace
+
+// Whatever they wait for, sequences due in one frame resume in start order; a wait begun in a
+// frame before its resume pass still lasts until the next frame.
+TEST_F(SeqFixture, DueSequencesResumeInStartOrderWhateverTheirWait) {
+    const float twoFrames = 2.f / 60.f;
+    host->StartCoroutine(Named(*host, "real", -1, twoFrames));
+    host->StartCoroutine(Twice(*host, "frames"));
+    host->StartCoroutine(Named(*host, "game", twoFrames, -1));
+    auto& later = tw.World().CreateObject("later").AddComponent<AtFrameOne>();
+    later.step = [&] { host->StartCoroutine(Named(*host, "zero", 0, -1)); };
+    tw.Step(2);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"real@2", "frames@2", "game@2", "zero@2"}));
+}
+
+// A waiter on a sequence that is stopped goes on in the same frame when the stop comes before
+// the resume pass reaches the waiter, else in the next frame.
+TEST_F(SeqFixture, WaiterOnAStoppedSequenceResumesByWhereTheStopCame) {
+    struct Case {
+        const char* what;
+        const char* order;  // start order: T target, W waiter, S stopper sequence
+        bool fromUpdate;    // the stop comes from an Update instead of S
+        long long resumesAt;
+    } cases[] = {
+        {"stopper started before the waiter", "TSW", false, 1},
+        {"stopper started after the waiter", "TWS", false, 2},
+        {"stop from an Update", "TW", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld local;
+        local.Registry().Add<Host>();
+        auto& h = local.World().CreateObject("h").AddComponent<Host>();
+        SeqRef target;
+        for (const char* k = c.order; *k; ++k) {
+            if (*k == 'T') target = h.StartCoroutine(Forever());
+            if (*k == 'W') h.StartCoroutine(AwaitThen(h, target, "waiter"));
+            if (*k == 'S') h.StartCoroutine(StopAfterAFrame(h, &target));
+        }
+        if (c.fromUpdate)
+            local.World().CreateObject("u").AddComponent<AtFrameOne>().step = [&] {
+                h.StopCoroutine(target);
+            };
+        local.Step(3);
+        EXPECT_FALSE(target.Running());
+        const std::string want = "waiter@" + std::to_string(c.resumesAt);
+        EXPECT_NE(std::find(h.trace.begin(), h.trace.end(), want), h.trace.end())
+            << ::testing::PrintToString(h.trace);
+    }
 }

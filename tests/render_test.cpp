@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "fixture.h"
 #include "platform/camera.h"
@@ -351,6 +352,54 @@ TEST(Camera, ConversionsAreInverseAndFiniteForOddCameras) {
             Vec2 top = cam.WorldToScreen(Vec2{c.at.x, c.at.y + half.y});
             EXPECT_NEAR(top.y, r.y + r.height, 1) << what;
         }
+    }
+}
+
+// Tile maps are drawn from stored pictures: a changed cell (by SetCell or in the rows), a new
+// legend, a new sprite folder, a moved map or a zoomed camera all show in the next frame.
+TEST_F(RenderFixture, TileMapPicturesFollowEveryChange) {
+    auto& map = tw.Require("Map").RequireComponent<Tilemap>();
+    // Cell (0, 0) is at (244, 612), cell (1, 0) at (316, 612); both drawn once before.
+    ASSERT_TRUE(IsColour(Renderer::Get().RenderToSurface(), 244, 612, {0, 255, 0}));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Rgb want;
+    } cases[] = {
+        {"set cell", [&] { map.SetCell(1, 0, 'G'); }, 316, 612, {0, 255, 0}},
+        {"rows", [&] { map.rows[1][0] = '.'; }, 244, 612, kBackground},
+        {"legend", [&] { map.legend.sprites['G'] = "test/red"; }, 316, 612, {255, 0, 0}},
+        {"tint",
+         [&] {
+             map.color = {0, 0, 1, 1};
+         },
+         316,
+         612,
+         {0, 0, 0}},
+        {"moved",
+         [&] {
+             tw.Require("Map").SetPosition(Vec3{-5, -4, 0});
+         },
+         316, 612, kBackground},
+        {"zoomed",
+         [&] { tw.Require("Cam").RequireComponent<Camera>().orthographicSize = 10; },
+         514,
+         486,
+         {0, 0, 0}},
+        {"sprite folder",
+         [&] {
+             map.color = {1, 1, 1, 1};
+             Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir() + "/again"));
+         },
+         514,
+         486,
+         {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_TRUE(IsColour(s, c.x, c.y, c.want)) << c.what;
     }
 }
 

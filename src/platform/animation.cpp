@@ -615,15 +615,13 @@ ControllerRef Animations::AddController(const std::string& name, const Json& j) 
 }
 
 void Animations::Animate(World& world, double dt) {
-    // Held for the pass (reused, no allocation per frame); an event may hide or destroy others.
-    pass_.clear();
-    world.CollectActive<Animator>(pass_);
-    for (auto& c : pass_) {
-        auto* a = static_cast<Animator*>(c.get());
+    // What is listed when the pass begins; nothing is freed before the frame's end, so an
+    // event that hides or destroys others leaves no dangling entry.
+    world.Live<Animator>().ForEachSnapshot([&](Component& c) {
+        auto* a = static_cast<Animator*>(&c);
         if (a->IsActiveAndEnabled() && a->Controller())
             world.Invoke(*a, "Animate", [&] { a->Advance(dt); });
-    }
-    pass_.clear();
+    });
 }
 
 void FieldIO<ControllerRef>::Load(ControllerRef& v, const Json& j, const LoadContext& ctx) {

@@ -208,7 +208,6 @@ class Animations : public Service {
   private:
     World& world_;
     std::map<std::string, ControllerRef, std::less<>> cache_;
-    std::vector<std::shared_ptr<Component>> pass_;  // scratch of Animate
 };
 
 void RegisterAnimationComponents(ComponentRegistry& registry);

@@ -1,11 +1,10 @@
 #include "platform/app.h"
 
-#include <SDL.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -109,19 +108,24 @@ int RunGame(const RunOptions& options, const GameSetup& setup) {
         return 1;
     }
 
+    // Pacing: each frame starts at a deadline one frame after the last one's, from the
+    // steady clock in its own resolution, so sleeping late never adds up and a window runs at
+    // exactly the target rate. A frame far behind (a load, a stall) restarts the count.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto deadline = last;
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (world.QuitRequested()) break;
         if (!options.headless) {
-            // Pace to the target frame rate and feed the measured frame time.
             int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
-            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto budget = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            deadline += budget;
             auto now = Clock::now();
-            auto spent = now - last;
-            if (spent < budget)
-                SDL_Delay(static_cast<Uint32>(
-                    std::chrono::duration<double, std::milli>(budget - spent).count()));
+            if (now > deadline + budget)
+                deadline = now;
+            else if (now < deadline)
+                std::this_thread::sleep_until(deadline);
             now = Clock::now();
             world.SetRealFrameTime(std::chrono::duration<double>(now - last).count());
             last = now;

@@ -139,6 +139,7 @@ AudioClip::~AudioClip() {
 }
 
 long long AudioClip::Frames() const {
+    if (!path_.empty()) return frames_;
     return static_cast<long long>(samples_.size()) / channels_;
 }
 
@@ -146,13 +147,19 @@ double AudioClip::Length() const {
     return static_cast<double>(Frames()) / sampleRate_;
 }
 
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (!path_.empty()) Decode();
+    return samples_;
+}
+
 unsigned AudioClip::DeviceBuffer(const std::shared_ptr<AudioDevice>& device) {
     if (buffer_ && bufferDevice_ == device) return buffer_;
     alGetError();
     ALuint b = 0;
     alGenBuffers(1, &b);
-    alBufferData(b, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
-                 static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), sampleRate_);
+    const auto& samples = Samples();
+    alBufferData(b, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), sampleRate_);
     if (alGetError() != AL_NO_ERROR) {
         Log::Line("Audio: clip '", name_, "' could not be handed to the device");
         if (b) alDeleteBuffers(1, &b);
@@ -163,8 +170,10 @@ unsigned AudioClip::DeviceBuffer(const std::shared_ptr<AudioDevice>& device) {
     return buffer_;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string name) {
-    SF_INFO info{};
+namespace {
+// An open sound file with a sane header. Throws Error naming the file otherwise.
+SNDFILE* OpenClip(const std::string& path, const std::string& name, SF_INFO& info) {
+    info = SF_INFO{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f)
         throw Error("cannot read audio clip '" + name + "' from " + path + ": " +
@@ -175,24 +184,51 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string 
         sf_close(f);
         throw Error("audio clip '" + name + "' (" + path + ") has a bad header");
     }
-    std::vector<std::int16_t> raw(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t got = raw.empty() ? 0 : sf_readf_short(f, raw.data(), info.frames);
-    sf_close(f);
-    raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-    int channels = info.channels;
-    if (channels > 2) {
-        // The device takes mono or stereo: mix the rest down to mono.
-        std::vector<std::int16_t> mono(raw.size() / channels);
-        for (size_t i = 0; i < mono.size(); ++i) {
-            long sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += raw[i * channels + c];
-            mono[i] = static_cast<std::int16_t>(sum / channels);
+    return f;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string name) {
+    SF_INFO info;
+    sf_close(OpenClip(path, name, info));
+    // The device takes mono or stereo: more channels are mixed down to mono when decoded.
+    auto clip = std::make_shared<AudioClip>(std::move(name), info.samplerate,
+                                            info.channels > 2 ? 1 : info.channels,
+                                            std::vector<std::int16_t>{});
+    clip->path_ = path;
+    clip->frames_ = info.frames;
+    return clip;
+}
+
+void AudioClip::Decode() const {
+    const std::string path = std::move(path_);
+    path_.clear();
+    try {
+        SF_INFO info;
+        SNDFILE* f = OpenClip(path, name_, info);
+        std::vector<std::int16_t> raw(static_cast<size_t>(info.frames) * info.channels);
+        sf_count_t got = raw.empty() ? 0 : sf_readf_short(f, raw.data(), info.frames);
+        sf_close(f);
+        raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
+        const int channels = info.channels;
+        if (channels > 2) {
+            std::vector<std::int16_t> mono(raw.size() / channels);
+            for (size_t i = 0; i < mono.size(); ++i) {
+                long sum = 0;
+                for (int c = 0; c < channels; ++c)
+                    sum += raw[i * channels + c];
+                mono[i] = static_cast<std::int16_t>(sum / channels);
+            }
+            raw = std::move(mono);
         }
-        raw = std::move(mono);
-        channels = 1;
+        // The file changed since its header was read: keep the shape the clip promised.
+        if (info.samplerate != sampleRate_ || (channels > 2 ? 1 : channels) != channels_)
+            throw Error("audio clip '" + name_ + "' (" + path + ") changed on disk");
+        samples_ = std::move(raw);
+    } catch (const std::exception& e) {
+        Log::Line("Audio: ", e.what(), "; it has no sound");
+        samples_.clear();
     }
-    return std::make_shared<AudioClip>(std::move(name), info.samplerate, channels, std::move(raw));
 }
 
 // ---- service ----

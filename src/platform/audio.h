@@ -7,7 +7,9 @@
 // the game is paused (time scale 0) unless the game stops them.
 //
 // Clips are named by file: "NAME" is assets/audio/NAME.wav (or NAME.ogg), loaded once and
-// cached. In level data a clip field holds the name (or null):
+// cached. Loading reads the file's header only; its sound is decoded when the clip first plays
+// on a device or its samples are asked for, so a scene load decodes nothing. In level data a clip
+// field holds the name (or null):
 //   {"type": "AudioSource", "clip": "music_05_title", "loop": true, "volume": 0.5}
 #pragma once
 
@@ -34,7 +36,9 @@ class AudioClip {
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Decodes a WAV/OGG/FLAC file. Throws Error naming the file when it cannot be read.
+    // A WAV/OGG/FLAC file, its header read now and its sound decoded at first need. Throws
+    // Error naming the file when it cannot be read. A file that fails later to decode is
+    // logged and has no sound (its length becomes 0).
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string name);
 
     const std::string& Name() const { return name_; }
@@ -42,9 +46,11 @@ class AudioClip {
     int Channels() const { return channels_; }
     long long Frames() const;
     double Length() const;  // seconds
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
+    const std::vector<std::int16_t>& Samples() const;
+    bool Decoded() const { return path_.empty(); }
 
   private:
+    void Decode() const;
     friend struct AudioVoice;
     // The device buffer, made when the clip first plays on a device.
     unsigned DeviceBuffer(const std::shared_ptr<AudioDevice>& device);
@@ -52,7 +58,9 @@ class AudioClip {
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable std::string path_;       // the file still to decode; empty once decoded
+    mutable long long frames_ = -1;  // from the header until decoded
     std::shared_ptr<AudioDevice> bufferDevice_;
     unsigned buffer_ = 0;
 };

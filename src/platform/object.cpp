@@ -23,6 +23,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->GetWorld().Relist(*this);
     if (removed_ || !object_ || !object_->ActiveInHierarchy() || !awoken_) return;
     World& w = GetWorld();
     if (on) {
@@ -80,6 +81,8 @@ void GameObject::Activate(bool on) {
         return;
     }
     hierarchyActive_ = false;
+    for (auto& c : components_)
+        world_->Relist(*c);
     for (size_t i = 0; i < components_.size(); ++i) {
         auto c = components_[i];
         if (c->removed_) continue;
@@ -95,6 +98,8 @@ void GameObject::Activate(bool on) {
 
 void GameObject::MarkActive(std::vector<GameObject*>& shown) {
     hierarchyActive_ = true;
+    for (auto& c : components_)
+        world_->Relist(*c);
     shown.push_back(this);
     for (GameObject* ch : children_)
         if (ch->alive_ && ch->activeSelf_ && !ch->hierarchyActive_ && !ch->building_)
@@ -227,7 +232,9 @@ bool GameObject::SurvivesLoads() const {
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     c->objectKeep_ = shared_from_this();
+    world_->Listed(*c);
     components_.push_back(c);
+    world_->Relist(*c);
     if (building_ || isTemplate_ || !alive_ || !hierarchyActive_) return;
     c->awoken_ = true;
     world_->Invoke(*c, "Awake", [&] { c->Awake(); });

@@ -21,6 +21,7 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/pool.h"
 #include "platform/sequence.h"
 
 namespace engine {
@@ -29,17 +30,46 @@ class World;
 class Collider;
 class Component;
 
-// Gives a component type its registered name. Put it in the public section of every component.
-#define ENGINE_COMPONENT(Type)                      \
-    static constexpr const char* kTypeName = #Type; \
-    const char* TypeName() const override {         \
-        return kTypeName;                           \
+// Gives a component type its registered name and tells the world which of the per-frame and
+// per-step entries it has (only those are called). Put it in the public section of every
+// component.
+#define ENGINE_COMPONENT(Type)                             \
+    static constexpr const char* kTypeName = #Type;        \
+    const char* TypeName() const override {                \
+        return kTypeName;                                  \
+    }                                                      \
+    unsigned EntryPoints() const override {                \
+        return ::engine::Component::EntryPointsOf<Type>(); \
     }
 
 class Component : public std::enable_shared_from_this<Component> {
   public:
     virtual ~Component() = default;
     virtual const char* TypeName() const = 0;
+
+    // Entry points a type declares itself (or inherits from a class below Component): only
+    // those are called every frame, step and contact.
+    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kTriggerEnter = 4, kTriggerStay = 8,
+                              kTriggerExit = 16, kCollisionEnter = 32, kCollisionStay = 64,
+                              kCollisionExit = 128, kEveryEntry = 255;
+    template <class T>
+    static constexpr unsigned EntryPointsOf() {
+        using Plain = void (Component::*)();
+        using Contact = void (Component::*)(Collider&);
+        auto has = [](bool inherited, unsigned bit) { return inherited ? 0u : bit; };
+        return has(std::is_same_v<decltype(&T::Update), Plain>, kUpdate) |
+               has(std::is_same_v<decltype(&T::FixedUpdate), Plain>, kFixedUpdate) |
+               has(std::is_same_v<decltype(&T::OnTriggerEnter), Contact>, kTriggerEnter) |
+               has(std::is_same_v<decltype(&T::OnTriggerStay), Contact>, kTriggerStay) |
+               has(std::is_same_v<decltype(&T::OnTriggerExit), Contact>, kTriggerExit) |
+               has(std::is_same_v<decltype(&T::OnCollisionEnter), Contact>, kCollisionEnter) |
+               has(std::is_same_v<decltype(&T::OnCollisionStay), Contact>, kCollisionStay) |
+               has(std::is_same_v<decltype(&T::OnCollisionExit), Contact>, kCollisionExit);
+    }
+    // Whether this component has one of those entries (every one before it is attached).
+    bool HasEntry(unsigned entry) const { return (entryPoints_ & entry) != 0; }
+    // Without ENGINE_COMPONENT: assume every entry.
+    virtual unsigned EntryPoints() const { return kEveryEntry; }
 
     GameObject& Object() const { return *object_; }
     World& GetWorld() const;
@@ -84,6 +114,12 @@ class Component : public std::enable_shared_from_this<Component> {
     bool startQueued_ = false;
     bool removed_ = false;
     bool pendingRemove_ = false;
+    // The world's lists of live components this one is in (world.h).
+    unsigned entryPoints_ = kEveryEntry;
+    unsigned long long attachOrder_ = 0, objectOrder_ = 0;
+    bool inUpdates_ = false, inFixedUpdates_ = false;
+    unsigned long long trackedMask_ = 0, trackedIn_ = 0;
+    size_t trackedKnown_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -143,7 +179,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     template <class T>
     T& AddComponent() {
-        auto c = std::make_shared<T>();
+        auto c = pool::MakeShared<T>();
         T& ref = *c;
         AttachComponent(std::move(c));
         return ref;

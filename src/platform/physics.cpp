@@ -600,12 +600,23 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         events_.clear();
     }
 
+    static unsigned EntryOf(Phase phase, bool trigger) {
+        switch (phase) {
+            case Phase::Enter:
+                return trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+            case Phase::Stay:
+                return trigger ? Component::kTriggerStay : Component::kCollisionStay;
+            default:
+                return trigger ? Component::kTriggerExit : Component::kCollisionExit;
+        }
+    }
+
     void Deliver(GameObject* o, Phase phase, bool trigger, Collider& other) {
         if (!o || !o->Alive()) return;
         for (size_t k = 0; k < o->Components().size(); ++k) {
             if (!o->ActiveInHierarchy()) return;
             Component* c = o->Components()[k].get();
-            if (!c->Enabled() || c->Removed()) continue;
+            if (!c->Enabled() || c->Removed() || !c->HasEntry(EntryOf(phase, trigger))) continue;
             if (trigger) {
                 switch (phase) {
                     case Phase::Enter:

@@ -118,7 +118,7 @@ class ComponentRegistry {
     TypeBuilder<T> Add() {
         auto& t = types_[T::kTypeName];
         t.name = T::kTypeName;
-        t.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        t.create = [] { return std::static_pointer_cast<Component>(pool::MakeShared<T>()); };
         t.fields.clear();
         t.operations.clear();
         return TypeBuilder<T>(t);

@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -17,6 +20,36 @@
 #include "platform/ui.h"
 
 namespace engine {
+
+namespace {
+// Cells per chunk side; a chunk's picture is at most kMaxChunkPixels on a side (else its tiles
+// are drawn one by one).
+constexpr int kChunkCells = 16;
+constexpr int kMaxChunkPixels = 2048;
+// Chunks not drawn for this many frames give their pictures back.
+constexpr long long kChunkKeepFrames = 120;
+
+// One chunk's picture at the screen scale it was made for: the tile edges (screen pixels
+// relative to its top-left corner) and the cells it shows tell when it must be made again.
+struct TileChunk {
+    SDL_Texture* texture = nullptr;
+    std::vector<int> edgesX, edgesY;
+    std::string cells;
+    long long used = 0;
+    TileChunk() = default;
+    TileChunk(const TileChunk&) = delete;
+    TileChunk& operator=(const TileChunk&) = delete;
+    ~TileChunk() {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+};
+
+struct TileCache {
+    std::weak_ptr<Component> map, camera;
+    std::array<const Sprite*, 256> bySymbol{};
+    std::map<std::pair<int, int>, std::unique_ptr<TileChunk>> chunks;
+};
+}  // namespace
 
 struct Renderer::Target {
     SDL_Renderer* sdl = nullptr;
@@ -29,8 +62,14 @@ struct Renderer::Target {
     };
     std::unordered_map<std::string, TextTexture> texts;
     std::string textKey;
+    // Software drawing: tile maps as cached pictures of whole chunks, per map and camera.
+    bool chunked = false;
+    SDL_Surface* surface = nullptr;  // the off-screen RGBA surface drawn into, if any
+    std::map<std::pair<const Tilemap*, const Camera*>, TileCache> tileCaches;
+    long long frame = 0;
 
     ~Target() {
+        tileCaches.clear();
         ClearTexts();
         for (auto& [s, t] : sheets)
             if (t) SDL_DestroyTexture(t);
@@ -98,12 +137,53 @@ SDL_Rect ToSdl(const PixelRect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
+// A see-through fill straight into an off-screen RGBA surface, with SDL's own blend arithmetic
+// (premultiplied colour, then dst = colour + dst * (255 - a) / 255 in every channel): SDL's
+// generic path for this pixel format is many times slower.
+void BlendFillSurface(SDL_Renderer* sdl, SDL_Surface* surface, SDL_Rect rect, Uint8 r, Uint8 g,
+                      Uint8 b, Uint8 a) {
+    SDL_RenderFlush(sdl);  // what was queued before lies below
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, clip;
+    if (SDL_RenderIsClipEnabled(sdl)) {
+        SDL_RenderGetClipRect(sdl, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    if (!SDL_IntersectRect(&rect, &bounds, &rect)) return;
+    auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
+    const unsigned inva = 255u - a, pr = mul(r, a), pg = mul(g, a), pb = mul(b, a);
+    const unsigned pa = a;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + rect.x * 4;
+        for (int x = 0; x < rect.w; ++x, p += 4) {
+            p[0] = static_cast<Uint8>(mul(inva, p[0]) + pr);
+            p[1] = static_cast<Uint8>(mul(inva, p[1]) + pg);
+            p[2] = static_cast<Uint8>(mul(inva, p[2]) + pb);
+            p[3] = static_cast<Uint8>(mul(inva, p[3]) + pa);
+        }
+    }
+}
+
+// A filled rectangle: nothing at alpha 0, a plain fill (no blending) when opaque.
+void FillRect(Renderer::Target& t, const SDL_Rect& rect, Color c) {
+    Uint8 a = ToByte(c.a);
+    if (a == 0) return;
+    if (a < 255 && t.surface && !SDL_GetRenderTarget(t.sdl)) {
+        BlendFillSurface(t.sdl, t.surface, rect, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
+        return;
+    }
+    SDL_SetRenderDrawColor(t.sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
+    if (a == 255) SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(t.sdl, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+}
+
 struct Drawable {
     int sortingOrder;
     float z;
     unsigned long long order;
     size_t index;
-    Component* component;
+    SpriteRenderer* sprite;  // one of the two
+    Tilemap* map;
 };
 }  // namespace
 
@@ -122,6 +202,11 @@ Renderer::Renderer(World& world, RendererOptions options)
         windowTarget_ = std::make_unique<Target>();
         windowTarget_->sdl = window_->Renderer();
         windowTarget_->height = options_.logicalHeight;
+        // A window without a GPU draws like the off-screen surface; a GPU copies tiles cheaply.
+        SDL_RendererInfo info{};
+        windowTarget_->chunked = SDL_GetRendererInfo(windowTarget_->sdl, &info) == 0 && info.name &&
+                                 std::strcmp(info.name, "software") == 0 &&
+                                 SDL_RenderTargetSupported(windowTarget_->sdl);
     }
 }
 
@@ -157,6 +242,7 @@ void Renderer::SetWindowSize(int width, int height) {
 void Renderer::SetSpriteFolder(const std::string& folder) {
     for (Target* t : {windowTarget_.get(), surfaceTarget_.get()})
         if (t) {
+            t->tileCaches.clear();
             for (auto& [sheet, tex] : t->sheets)
                 if (tex) SDL_DestroyTexture(tex);
             t->sheets.clear();
@@ -175,6 +261,41 @@ Color Renderer::PixelAt(const SDL_Surface* s, int x, int y) {
 }
 
 namespace {
+// Draws a chunk's picture of pw x ph pixels (made again when its size changed); false when the
+// target cannot hold one. Tiles are copied as they are, alpha too: the map's tint applies to
+// the whole picture when it is drawn.
+template <class F>
+bool MakeChunk(Renderer::Target& t, TileChunk& chunk, int pw, int ph, F&& drawTiles) {
+    int tw = 0, th = 0;
+    if (chunk.texture) SDL_QueryTexture(chunk.texture, nullptr, nullptr, &tw, &th);
+    if (chunk.texture && (tw != pw || th != ph)) {
+        SDL_DestroyTexture(chunk.texture);
+        chunk.texture = nullptr;
+    }
+    if (!chunk.texture) {
+        chunk.texture =
+            SDL_CreateTexture(t.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
+        if (!chunk.texture) return false;
+        SDL_SetTextureBlendMode(chunk.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(chunk.texture, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(t.sdl, chunk.texture) != 0) return false;
+    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 0);
+    SDL_RenderClear(t.sdl);
+    for (auto& [sheet, tex] : t.sheets)
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            Tint(tex, {1, 1, 1, 1});
+        }
+    drawTiles();
+    for (auto& [sheet, tex] : t.sheets)
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(t.sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 // Draws one sprite with its pivot at a screen point (SDL coordinates, y down).
 bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_FPoint at,
                   Vec2 sizePx, float angleDeg, bool flipX, bool flipY, Color color,
@@ -208,22 +329,27 @@ void Renderer::DrawFrame(World& world, Target& t) {
     SDL_RenderClear(t.sdl);
 
     std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->Enabled()) cameras.push_back(c);
+    world.Live<Camera>().ForEach([&](Component& c) {
+        if (c.Enabled()) cameras.push_back(static_cast<Camera*>(&c));
+    });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     std::vector<Drawable> items;
     if (!cameras.empty()) {
         size_t n = 0;
-        for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>())
-            if (s->Enabled() && !s->sprite.empty())
-                items.push_back(
-                    {s->sortingOrder, s->Object().Position().z, s->Object().Order(), n++, s});
-        for (Tilemap* m : world.FindObjectsOfType<Tilemap>())
-            if (m->Enabled())
-                items.push_back(
-                    {m->sortingOrder, m->Object().Position().z, m->Object().Order(), n++, m});
+        world.Live<SpriteRenderer>().ForEach([&](Component& c) {
+            auto* s = static_cast<SpriteRenderer*>(&c);
+            if (s->Enabled() && !s->sprite.empty() && ToByte(s->color.a) > 0)
+                items.push_back({s->sortingOrder, s->Object().Position().z, s->Object().Order(),
+                                 n++, s, nullptr});
+        });
+        world.Live<Tilemap>().ForEach([&](Component& c) {
+            auto* m = static_cast<Tilemap*>(&c);
+            if (m->Enabled() && ToByte(m->color.a) > 0)
+                items.push_back({m->sortingOrder, m->Object().Position().z, m->Object().Order(),
+                                 n++, nullptr, m});
+        });
         std::sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             if (a.z != b.z) return a.z > b.z;
@@ -232,6 +358,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
         });
     }
 
+    ++t.frame;
     for (Camera* cam : cameras) {
         ScreenRect vr = cam->PixelRect();
         SDL_Rect clip{static_cast<int>(std::lround(vr.x)),
@@ -239,17 +366,15 @@ void Renderer::DrawFrame(World& world, Target& t) {
                       static_cast<int>(std::lround(vr.width)),
                       static_cast<int>(std::lround(vr.height))};
         SDL_RenderSetClipRect(t.sdl, &clip);
-        Color bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(t.sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-        SDL_RenderFillRect(t.sdl, &clip);
+        FillRect(t, clip, cam->backgroundColor);
         float ppu = cam->PixelsPerUnit();
         auto toSdl = [&](Vec2 world) {
             Vec2 s = cam->WorldToScreen(world);
             return SDL_FPoint{s.x, H - s.y};
         };
         for (const Drawable& d : items) {
-            if (auto* s = dynamic_cast<SpriteRenderer*>(d.component)) {
-                const Sprite* sp = sprites_.Find(s->sprite);
+            if (SpriteRenderer* s = d.sprite) {
+                const Sprite* sp = s->Resolve(sprites_);
                 if (!sp) continue;
                 SDL_Texture* tex = t.SheetTexture(sp->sheet);
                 if (!tex) continue;
@@ -261,52 +386,21 @@ void Renderer::DrawFrame(World& world, Target& t) {
                 if (DrawSpriteAt(t, tex, *sp, toSdl(o.Position().XY()), size, -o.Rotation(), fx, fy,
                                  s->color, clip))
                     ++drawn_;
-            } else if (auto* m = dynamic_cast<Tilemap*>(d.component)) {
-                Vec2 origin = m->Object().Position().XY() + m->Origin(), cell = m->cellSize;
-                if (cell.x <= 0 || cell.y <= 0) continue;
-                Vec2 half = cam->HalfExtents();
-                Vec3 cp = cam->Object().Position();
-                int w = m->Width(), h = m->Height();
-                // The visible cells, clamped to the map in double before any cast: a far camera
-                // or a tiny cell must not overflow the int conversion.
-                auto cellIndex = [](double v, int count) {
-                    if (!(v >= 0)) return -1;  // also NaN
-                    return v >= count ? count : static_cast<int>(v);
-                };
-                int x0 = std::max(0, cellIndex(std::floor((cp.x - half.x - origin.x) / cell.x), w));
-                int x1 =
-                    std::min(w - 1, cellIndex(std::floor((cp.x + half.x - origin.x) / cell.x), w));
-                int y0 = std::max(0, cellIndex(std::floor((cp.y - half.y - origin.y) / cell.y), h));
-                int y1 =
-                    std::min(h - 1, cellIndex(std::floor((cp.y + half.y - origin.y) / cell.y), h));
-                if (x0 > x1 || y0 > y1) continue;
-                std::array<const Sprite*, 256> bySymbol{};  // no map built per frame
-                for (auto& [c, name] : m->legend.sprites)
-                    bySymbol[static_cast<unsigned char>(c)] = sprites_.Find(name);
-                for (int y = y0; y <= y1; ++y) {
-                    const std::string& row = m->rows[static_cast<size_t>(h - 1 - y)];
-                    for (int x = x0; x <= x1 && x < static_cast<int>(row.size()); ++x) {
-                        const Sprite* found =
-                            bySymbol[static_cast<unsigned char>(row[static_cast<size_t>(x)])];
-                        if (!found) continue;
-                        const Sprite& sp = *found;
-                        SDL_Texture* tex = t.SheetTexture(sp.sheet);
-                        if (!tex) continue;
-                        // Edges rounded from world corners, so neighbours share them: no seams.
-                        SDL_FPoint a = toSdl({origin.x + x * cell.x, origin.y + (y + 1) * cell.y});
-                        SDL_FPoint b = toSdl({origin.x + (x + 1) * cell.x, origin.y + y * cell.y});
-                        SDL_Rect dst{static_cast<int>(std::lround(a.x)),
-                                     static_cast<int>(std::lround(a.y)), 0, 0};
-                        dst.w = static_cast<int>(std::lround(b.x)) - dst.x;
-                        dst.h = static_cast<int>(std::lround(b.y)) - dst.y;
-                        SDL_Rect src = ToSdl(sp.rect);
-                        Tint(tex, m->color);
-                        SDL_RenderCopy(t.sdl, tex, &src, &dst);
-                        ++drawn_;
-                    }
-                }
+            } else if (Tilemap* m = d.map) {
+                DrawTilemap(t, *m, *cam, clip);
             }
         }
+    }
+    // Pictures of maps and cameras that are gone, and of chunks long out of view, go.
+    for (auto it = t.tileCaches.begin(); it != t.tileCaches.end();) {
+        auto map = it->second.map.lock();
+        if (!map || map->Removed() || it->second.camera.expired()) {
+            it = t.tileCaches.erase(it);
+            continue;
+        }
+        std::erase_if(it->second.chunks,
+                      [&](const auto& c) { return t.frame - c.second->used > kChunkKeepFrames; });
+        ++it;
     }
     SDL_RenderSetClipRect(t.sdl, nullptr);
 
@@ -335,13 +429,12 @@ void Renderer::DrawFrame(World& world, Target& t) {
                         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
                     }
                     SDL_Rect src = ToSdl(sp->rect);
-                    Tint(tex, img->color);
-                    SDL_RenderCopy(t.sdl, tex, &src, &dst);
+                    if (ToByte(img->color.a) > 0) {
+                        Tint(tex, img->color);
+                        SDL_RenderCopy(t.sdl, tex, &src, &dst);
+                    }
                 } else if (img->sprite.empty()) {
-                    Color c = img->color;
-                    SDL_SetRenderDrawColor(t.sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b),
-                                           ToByte(c.a));
-                    SDL_RenderFillRect(t.sdl, &dst);
+                    FillRect(t, dst, img->color);
                 }
             }
             if (auto* tx = o.GetComponent<Text>(); tx && tx->Enabled() && !tx->text.empty()) {
@@ -376,7 +469,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
                         Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
                     it = t.texts.emplace(key, tt).first;
                 }
-                if (font && it->second.texture) {
+                if (font && it->second.texture && ToByte(tx->color.a) > 0) {
                     auto& tt = it->second;
                     int x = ha == 0   ? dst.x
                             : ha == 1 ? dst.x + (dst.w - tt.w) / 2
@@ -399,6 +492,132 @@ void Renderer::DrawFrame(World& world, Target& t) {
     };
     for (Canvas* c : CanvasesInOrder(world))
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+}
+
+void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip) {
+    Vec2 origin = m.Object().Position().XY() + m.Origin(), cell = m.cellSize;
+    if (cell.x <= 0 || cell.y <= 0) return;
+    Vec2 half = cam.HalfExtents();
+    Vec3 cp = cam.Object().Position();
+    const int w = m.Width(), h = m.Height();
+    // The visible cells, clamped to the map in double before any cast: a far camera or a tiny
+    // cell must not overflow the int conversion.
+    auto cellIndex = [](double v, int count) {
+        if (!(v >= 0)) return -1;  // also NaN
+        return v >= count ? count : static_cast<int>(v);
+    };
+    int x0 = std::max(0, cellIndex(std::floor((cp.x - half.x - origin.x) / cell.x), w));
+    int x1 = std::min(w - 1, cellIndex(std::floor((cp.x + half.x - origin.x) / cell.x), w));
+    int y0 = std::max(0, cellIndex(std::floor((cp.y - half.y - origin.y) / cell.y), h));
+    int y1 = std::min(h - 1, cellIndex(std::floor((cp.y + half.y - origin.y) / cell.y), h));
+    if (x0 > x1 || y0 > y1) return;
+    std::array<const Sprite*, 256> bySymbol{};  // no map built per frame
+    for (auto& [c, name] : m.legend.sprites)
+        bySymbol[static_cast<unsigned char>(c)] = sprites_.Find(name);
+    auto tileAt = [&](int x, int y) -> const Sprite* {
+        return bySymbol[static_cast<unsigned char>(m.CellAt(x, y))];
+    };
+
+    // Screen edges of columns and rows, rounded from world corners, so neighbours share them:
+    // no seams. Row edges fall as y rises (the screen's y points down).
+    const int H = t.height;
+    auto edgeX = [&](int x) {
+        return static_cast<int>(std::lround(cam.WorldToScreen(Vec2{origin.x + x * cell.x, 0}).x));
+    };
+    auto edgeY = [&](int y) {
+        return static_cast<int>(
+            std::lround(H - cam.WorldToScreen(Vec2{0, origin.y + y * cell.y}).y));
+    };
+    // One tile, its picture's top-left corner at (dx, dy) on the target.
+    auto drawTile = [&](int x, int y, int dx, int dy) {
+        const Sprite* sp = tileAt(x, y);
+        SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
+        if (!tex) return false;
+        int left = edgeX(x), top = edgeY(y + 1);
+        SDL_Rect dst{left - dx, top - dy, edgeX(x + 1) - left, edgeY(y) - top};
+        SDL_Rect src = ToSdl(sp->rect);
+        SDL_RenderCopy(t.sdl, tex, &src, &dst);
+        return true;
+    };
+    Uint8 alpha = ToByte(m.color.a);
+    auto drawDirect = [&](int ax, int bx, int ay, int by, bool count) {
+        for (int y = ay; y <= by; ++y)
+            for (int x = ax; x <= bx; ++x)
+                if (const Sprite* sp = tileAt(x, y))
+                    if (SDL_Texture* tex = t.SheetTexture(sp->sheet)) {
+                        Tint(tex, m.color);
+                        drawTile(x, y, 0, 0);
+                        if (count) ++drawn_;
+                    }
+    };
+    float chunkPx = std::max(cell.x, cell.y) * cam.PixelsPerUnit() * kChunkCells;
+    if (!t.chunked || !(chunkPx <= kMaxChunkPixels) || alpha == 0) {
+        drawDirect(x0, x1, y0, y1, true);
+        return;
+    }
+
+    TileCache& cache = t.tileCaches[{&m, &cam}];
+    if (cache.map.lock().get() != &m || cache.camera.lock().get() != &cam ||
+        cache.bySymbol != bySymbol) {
+        cache.chunks.clear();
+        cache.map = m.weak_from_this();
+        cache.camera = cam.weak_from_this();
+        cache.bySymbol = bySymbol;
+    }
+    // Every sheet of the legend has its texture before a chunk's picture is drawn.
+    for (const Sprite* sp : bySymbol)
+        if (sp) t.SheetTexture(sp->sheet);
+    std::vector<int> edgesX, edgesY;
+    std::string cells;
+    for (int cy = y0 / kChunkCells; cy <= y1 / kChunkCells; ++cy)
+        for (int cx = x0 / kChunkCells; cx <= x1 / kChunkCells; ++cx) {
+            const int ax = cx * kChunkCells, bx = std::min(ax + kChunkCells, w);
+            const int ay = cy * kChunkCells, by = std::min(ay + kChunkCells, h);
+            // Tiles count as drawn when visible, as they would one by one.
+            cells.clear();
+            for (int y = ay; y < by; ++y)
+                for (int x = ax; x < bx; ++x) {
+                    char c = m.CellAt(x, y);
+                    cells.push_back(c);
+                    if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && bySymbol[uint8_t(c)] &&
+                        t.SheetTexture(bySymbol[uint8_t(c)]->sheet))
+                        ++drawn_;
+                }
+            edgesX.clear();
+            edgesY.clear();
+            for (int x = ax; x <= bx; ++x)
+                edgesX.push_back(edgeX(x) - edgeX(ax));
+            for (int y = ay; y <= by; ++y)
+                edgesY.push_back(edgeY(y) - edgeY(by));
+            const int pw = edgesX.back(), ph = edgesY.front();
+            if (pw <= 0 || ph <= 0) continue;  // a speck: nothing to see
+            auto& slot = cache.chunks[{cx, cy}];
+            if (!slot) slot = std::make_unique<TileChunk>();
+            TileChunk& chunk = *slot;
+            chunk.used = t.frame;
+            if (!chunk.texture || chunk.edgesX != edgesX || chunk.edgesY != edgesY ||
+                chunk.cells != cells) {
+                if (!MakeChunk(t, chunk, pw, ph, [&] {
+                        for (int y = ay; y < by; ++y)
+                            for (int x = ax; x < bx; ++x)
+                                drawTile(x, y, edgeX(ax), edgeY(by));
+                    })) {
+                    // No picture to be had: its tiles one by one (counted above already).
+                    cache.chunks.erase({cx, cy});
+                    SDL_RenderSetClipRect(t.sdl, &clip);
+                    drawDirect(std::max(ax, x0), std::min(bx - 1, x1), std::max(ay, y0),
+                               std::min(by - 1, y1), false);
+                    continue;
+                }
+                chunk.edgesX = edgesX;
+                chunk.edgesY = edgesY;
+                chunk.cells = cells;
+                SDL_RenderSetClipRect(t.sdl, &clip);
+            }
+            Tint(chunk.texture, m.color);
+            SDL_Rect dst{edgeX(ax), edgeY(by), pw, ph};
+            SDL_RenderCopy(t.sdl, chunk.texture, nullptr, &dst);
+        }
 }
 
 void Renderer::Draw(World& world) {
@@ -425,6 +644,8 @@ SDL_Surface* Renderer::RenderToSurface(World& world) {
         surfaceTarget_ = std::make_unique<Target>();
         surfaceTarget_->sdl = soft;
         surfaceTarget_->owned = true;
+        surfaceTarget_->chunked = true;
+        surfaceTarget_->surface = surface_;
         surfaceTarget_->height = options_.logicalHeight;
     }
     DrawFrame(world, *surfaceTarget_);

@@ -8,6 +8,11 @@
 // A frame: black, then for each active camera (by depth) its viewport cleared to its background
 // colour and the world drawables (SpriteRenderer, Tilemap) in order of sortingOrder, then z
 // (larger z farther, drawn first), then creation order; then the canvases (ui.h).
+//
+// Software drawing (the off-screen surface, a window without a GPU) keeps each tile map as
+// pictures of 16 x 16-cell chunks at the screen scale, made again when a cell, the legend, the
+// sprite folder or the scale changes; the pixels are those of drawing tile by tile. Opaque fills
+// do not blend, and what has alpha 0 is not drawn.
 #pragma once
 
 #include <memory>
@@ -19,8 +24,12 @@
 #include "platform/world.h"
 
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
+
+class Camera;
+class Tilemap;
 
 struct RendererOptions {
     bool headless = true;
@@ -67,6 +76,7 @@ class Renderer : public Service {
 
   private:
     void DrawFrame(World& world, Target& target);
+    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip);
     struct Fonts;
     RendererOptions options_;
     SpriteLibrary sprites_;

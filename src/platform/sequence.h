@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pool.h"
+
 namespace engine {
 
 class Component;
@@ -42,6 +44,11 @@ class Seq {
 
         Seq get_return_object() {
             return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        // Frames come from the engine's pool: those started together lie together.
+        static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            pool::Free(frame, bytes);
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -87,17 +94,21 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, PhysicsStep, Sequence
 
 // Book-keeping of one started sequence; owned by the world's scheduler.
 struct SeqState {
+    // What the scheduler reads at every resume comes first.
     Seq::Handle handle;
+    unsigned long long waitId = 0;  // one per wait: queue entries of older waits are stale
+    unsigned long long order = 0;   // start order
+    double seconds = 0;
+    double since = 0;  // the wait's clock (game or real seconds) when it began
+    long long waitFrame = 0;
+    WaitKind wait = WaitKind::None;
+    bool running = false, finished = false, stopped = false;
+    std::shared_ptr<SeqState> awaited;
+    std::vector<std::weak_ptr<SeqState>> waiters;
     std::weak_ptr<Component> host;
     const Component* hostRaw = nullptr;  // identity for stop-all, never dereferenced
     std::string where;                   // "Type on 'object'" for error lines
-    WaitKind wait = WaitKind::None;
-    double seconds = 0, accumulated = 0;
-    long long waitFrame = 0;
-    std::shared_ptr<SeqState> awaited;
-    std::vector<std::weak_ptr<SeqState>> waiters;
     std::weak_ptr<SeqState> self;
-    bool running = false, finished = false, stopped = false;
 };
 
 // A started sequence: can be awaited (co_await) or stopped. Empty when the start failed.

@@ -16,7 +16,12 @@ SpriteSheet::~SpriteSheet() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-SpriteLibrary::SpriteLibrary(std::string folder) : folder_(std::move(folder)) {}
+namespace {
+unsigned long long g_nextLibrary = 1;
+}
+
+SpriteLibrary::SpriteLibrary(std::string folder)
+    : folder_(std::move(folder)), serial_(g_nextLibrary++) {}
 
 namespace {
 std::unique_ptr<SpriteSheet> LoadSheet(const std::string& folder, const std::string& name) {
@@ -114,6 +119,15 @@ const Sprite* SpriteLibrary::Find(std::string_view fullName) {
         Log::Line("Sprite '", fullName, "' is not in sheet '", sheetName, "'");
     }
     return nullptr;
+}
+
+const Sprite* SpriteRenderer::Resolve(SpriteLibrary& library) {
+    if (resolvedLibrary_ != library.Serial() || resolvedName_ != sprite) {
+        resolved_ = library.Find(sprite);
+        resolvedName_ = sprite;
+        resolvedLibrary_ = library.Serial();
+    }
+    return resolved_;
 }
 
 void RegisterSpriteComponents(ComponentRegistry& registry) {

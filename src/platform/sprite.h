@@ -58,9 +58,12 @@ class SpriteLibrary {
     const Sprite* Find(std::string_view fullName);
     const SpriteSheet* Sheet(std::string_view sheetName);
     const std::string& Folder() const { return folder_; }
+    // Differs between libraries: what was resolved in one is not looked up again in it.
+    unsigned long long Serial() const { return serial_; }
 
   private:
     std::string folder_;
+    unsigned long long serial_;
     std::map<std::string, std::unique_ptr<SpriteSheet>, std::less<>> sheets_;  // null = failed
     std::map<std::string, bool, std::less<>> reported_;
 };
@@ -78,6 +81,14 @@ class SpriteRenderer : public Component, public SpriteFrameTarget {
     int sortingOrder = 0;
 
     void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
+
+    // The sprite of `sprite` in a library, looked up again only when the name changes.
+    const Sprite* Resolve(SpriteLibrary& library);
+
+  private:
+    std::string resolvedName_;
+    const Sprite* resolved_ = nullptr;
+    unsigned long long resolvedLibrary_ = 0;
 };
 
 void RegisterSpriteComponents(ComponentRegistry& registry);

@@ -380,16 +380,13 @@ TimelineRef Timelines::Add(const std::string& name, const Json& j) {
 }
 
 void Timelines::Animate(World& world, double dt) {
-    if (TimelinePlayer::Instances() == 0) return;
-    // Held for the pass (reused, no allocation per frame); a signal may hide or destroy others.
-    pass_.clear();
-    world.CollectActive<TimelinePlayer>(pass_);
-    for (auto& c : pass_) {
-        auto* p = static_cast<TimelinePlayer*>(c.get());
+    // What is listed when the pass begins; nothing is freed before the frame's end, so an
+    // event that hides or destroys others leaves no dangling entry.
+    world.Live<TimelinePlayer>().ForEachSnapshot([&](Component& c) {
+        auto* p = static_cast<TimelinePlayer*>(&c);
         if (p->IsActiveAndEnabled() && p->IsPlaying())
             world.Invoke(*p, "Animate", [&] { p->Advance(dt); });
-    }
-    pass_.clear();
+    });
 }
 
 void FieldIO<TimelineRef>::Load(TimelineRef& v, const Json& j, const LoadContext& ctx) {

@@ -91,12 +91,6 @@ struct TimelineBindings {
 class TimelinePlayer : public Component {
   public:
     ENGINE_COMPONENT(TimelinePlayer)
-    TimelinePlayer() { ++instances_; }
-    TimelinePlayer(const TimelinePlayer&) = delete;
-    TimelinePlayer& operator=(const TimelinePlayer&) = delete;
-    ~TimelinePlayer() override { --instances_; }
-    // Players that exist (in any world): the service skips its pass while there are none.
-    static int Instances() { return instances_; }
     TimelineRef timeline;       // field "timeline": asset name
     bool playOnAwake = true;    // field "playOnAwake": plays whenever the object is enabled
     TimelineBindings bindings;  // field "bindings"
@@ -124,7 +118,6 @@ class TimelinePlayer : public Component {
     void OnDisable() override;
 
   private:
-    inline static int instances_ = 0;
     GameObject* Resolve(const TimelineTrack& track, const std::string& path);
     void Apply(double from, double to, bool inclusive, bool events);
 
@@ -148,7 +141,6 @@ class Timelines : public Service {
   private:
     World& world_;
     std::map<std::string, TimelineRef, std::less<>> cache_;
-    std::vector<std::shared_ptr<Component>> pass_;  // scratch of Animate
 };
 
 void RegisterTimelineComponents(ComponentRegistry& registry);

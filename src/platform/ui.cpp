@@ -116,12 +116,13 @@ Vec2 Canvas::Size() const {
 
 std::vector<Canvas*> CanvasesInOrder(World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
-        if (!c->Enabled()) continue;
+    world.Live<Canvas>().ForEach([&](Component& k) {
+        auto* c = static_cast<Canvas*>(&k);
+        if (!c->Enabled()) return;
         GameObject* p = c->Object().Parent();
-        if (p && CanvasOf(*p)) continue;  // a nested canvas is drawn with its parent's tree
+        if (p && CanvasOf(*p)) return;  // a nested canvas is drawn with its parent's tree
         out.push_back(c);
-    }
+    });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

@@ -3,7 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <typeinfo>
 
 #include "platform/log.h"
@@ -41,6 +44,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
+    updates_.Clear();
+    fixedUpdates_.Clear();
+    tracked_.clear();
     // Frames first: their locals may hold handles; no entry points run at teardown.
     for (auto& s : sequences_) {
         s->stopped = true;
@@ -96,7 +102,7 @@ void World::Register(GameObject& o) {
 }
 
 GameObject& World::CreateObjectDeferred(std::string name, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    auto o = pool::MakeShared<GameObject>(*this, std::move(name));
     o->building_ = true;
     Register(*o);
     objects_.push_back(o);
@@ -169,7 +175,7 @@ std::vector<GameObject*> World::FindAll(std::string_view name) const {
 // ---- templates ----
 
 std::shared_ptr<GameObject> World::CreateTemplateObject(std::string name, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    auto o = pool::MakeShared<GameObject>(*this, std::move(name));
     o->isTemplate_ = true;
     o->building_ = true;
     templateObjects_.push_back(o);
@@ -306,6 +312,7 @@ void World::DestroyNow(GameObject& root) {
         o->alive_ = false;
         for (auto& c : o->components_) {
             c->removed_ = true;
+            Relist(*c);
             StopSequences(c.get());
         }
     }
@@ -331,13 +338,14 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
                   host.object_ ? host.object_->Name() : std::string("?"), "' is not active");
         return {};  // the unstarted frame is destroyed with seq
     }
-    auto s = std::make_shared<SeqState>();
+    auto s = pool::MakeShared<SeqState>();
     s->handle = seq.Release();
     s->handle.promise().state = s.get();
     s->host = host.weak_from_this();
     s->hostRaw = &host;
     s->where = std::string(host.TypeName()) + " on '" + host.object_->Name() + "'";
     s->self = s;
+    s->order = nextSequence_++;
     sequences_.push_back(s);
     auto& hosted = host.hosted_;
     if (hosted.size() >= 8 && hosted.size() % 8 == 0)
@@ -346,39 +354,45 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
             return !p || p->finished || p->stopped;
         });
     hosted.push_back(s);
-    Resume(s);
+    Resume(*s);
     return SeqRef(s);
 }
 
-void World::Resume(const std::shared_ptr<SeqState>& s) {
-    if (s->finished || s->stopped || !s->handle) return;
-    s->wait = WaitKind::None;
-    s->awaited.reset();
-    s->running = true;
-    runningStack_.push_back(s.get());
-    s->handle.resume();
+void World::Resume(SeqState& s) {
+    if (s.finished || s.stopped || !s.handle) return;
+    s.wait = WaitKind::None;
+    s.awaited.reset();
+    s.running = true;
+    runningStack_.push_back(&s);
+    s.handle.resume();
     runningStack_.pop_back();
-    s->running = false;
-    auto& p = s->handle.promise();
+    s.running = false;
+    auto& p = s.handle.promise();
     if (p.error) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
-            Log::Line("Error in sequence of ", s->where, ": ", e.what());
+            Log::Line("Error in sequence of ", s.where, ": ", e.what());
         } catch (...) {
-            Log::Line("Error in sequence of ", s->where, ": unknown error");
+            Log::Line("Error in sequence of ", s.where, ": unknown error");
         }
         p.error = nullptr;
-        FinishSequence(*s);
-    } else if (s->handle.done()) {
-        FinishSequence(*s);
-    } else if (s->stopped) {
-        s->handle.destroy();  // stopped from inside its own step: the step has run out now
-        s->handle = nullptr;
+        FinishSequence(s);
+    } else if (s.handle.done()) {
+        FinishSequence(s);
+    } else if (s.stopped) {
+        s.handle.destroy();  // stopped from inside its own step: the step has run out now
+        s.handle = nullptr;
     }
 }
 
+void World::Ended(SeqState& s) {
+    ++endedSequences_;
+    ++s.waitId;  // every queued entry of it is stale now
+}
+
 void World::FinishSequence(SeqState& s) {
+    if (!s.stopped) Ended(s);
     s.finished = true;
     if (s.handle) {
         s.handle.destroy();
@@ -389,24 +403,31 @@ void World::FinishSequence(SeqState& s) {
     s.waiters.clear();
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (ws && ws->wait == WaitKind::Sequence && ws->awaited.get() == &s) Resume(ws);
+        if (ws && ws->wait == WaitKind::Sequence && ws->awaited.get() == &s) Resume(*ws);
     }
 }
 
 void World::StopSequence(const std::shared_ptr<SeqState>& s) {
     if (s->finished || s->stopped) return;
+    Ended(*s);
     s->stopped = true;
     if (!s->running && s->handle) {
         s->handle.destroy();
         s->handle = nullptr;
     }
-    // A waiter on a stopped sequence goes on at the next resume pass.
+    // A waiter on a stopped sequence goes on at the next resume pass: this frame's if that
+    // has not passed it yet.
     for (auto& w : s->waiters) {
         auto ws = w.lock();
         if (ws && ws->wait == WaitKind::Sequence && ws->awaited == s) {
-            ws->wait = WaitKind::NextFrame;
-            ws->waitFrame = time_.frameCount - 1;
             ws->awaited.reset();
+            Wait(*ws, WaitKind::NextFrame, 0);
+            ws->waitFrame = nextFrame_.back().waitFrame = time_.frameCount - 1;
+            if (inResumePass_ && ws->order > passAt_ && ws->order < passEnd_) {
+                nextFrame_.pop_back();
+                readyLate_.push_back({ws.get(), ws->waitId, ws->waitFrame});
+                std::push_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
+            }
         }
     }
     s->waiters.clear();
@@ -420,37 +441,178 @@ void World::StopSequences(const Component* host) {
         if (auto s = w.lock()) StopSequence(s);
 }
 
-void World::ResumeSequences(bool physicsStep) {
-    const size_t n = sequences_.size();
-    for (size_t i = 0; i < n && i < sequences_.size(); ++i) {
-        auto s = sequences_[i];
-        if (s->finished || s->stopped || s->running) continue;
-        bool ready = false;
-        if (physicsStep) {
-            ready = s->wait == WaitKind::PhysicsStep && time_.frameCount > s->waitFrame;
-        } else if (time_.frameCount > s->waitFrame) {
-            switch (s->wait) {
-                case WaitKind::NextFrame:
-                    ready = true;
-                    break;
-                case WaitKind::GameTime:
-                    s->accumulated += time_.deltaTime;
-                    ready = s->accumulated + kTimeEpsilon >= s->seconds;
-                    break;
-                case WaitKind::RealTime:
-                    s->accumulated += time_.unscaledDeltaTime;
-                    ready = s->accumulated + kTimeEpsilon >= s->seconds;
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (ready) Resume(s);
+bool World::EarlierStart(const Queued& a, const Queued& b) {
+    return a.s->order < b.s->order;
+}
+bool World::LaterStart(const Queued& a, const Queued& b) {
+    return a.s->order > b.s->order;
+}
+
+void World::TimedQueue::Push(double at, Queued q) {
+    if (last != static_cast<size_t>(-1) && pool[last].at == at) {
+        pool[last].waits.push_back(q);
+        return;
     }
-    if (!physicsStep)
-        std::erase_if(sequences_, [](const std::shared_ptr<SeqState>& s) {
-            return (s->finished || s->stopped) && !s->running;
-        });
+    size_t i;
+    if (unused.empty()) {
+        i = pool.size();
+        pool.push_back({});
+    } else {
+        i = unused.back();
+        unused.pop_back();
+    }
+    pool[i].at = at;
+    pool[i].waits.assign(1, q);
+    heap.push_back(i);
+    std::push_heap(heap.begin(), heap.end(),
+                   [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
+    last = i;
+}
+
+bool World::TimedQueue::DueBy(double clock) const {
+    return !heap.empty() && pool[heap.front()].at <= clock;
+}
+
+double World::TimedQueue::PopInto(std::vector<Queued>& out) {
+    std::pop_heap(heap.begin(), heap.end(),
+                  [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
+    const size_t i = heap.back();
+    heap.pop_back();
+    out.insert(out.end(), pool[i].waits.begin(), pool[i].waits.end());
+    pool[i].waits.clear();
+    unused.push_back(i);
+    if (last == i) last = static_cast<size_t>(-1);
+    return pool[i].at;
+}
+
+template <class Pred>
+void World::TimedQueue::EraseIf(Pred&& drop) {
+    for (size_t i : heap)
+        std::erase_if(pool[i].waits, drop);
+}
+
+void World::Wait(SeqState& s, WaitKind kind, double seconds) {
+    s.wait = kind;
+    s.seconds = seconds;
+    s.waitFrame = time_.frameCount;
+    const unsigned long long id = ++s.waitId;
+    switch (kind) {
+        case WaitKind::NextFrame:
+            nextFrame_.push_back({&s, id, s.waitFrame});
+            break;
+        case WaitKind::PhysicsStep:
+            nextStep_.push_back({&s, id, s.waitFrame});
+            break;
+        case WaitKind::GameTime:
+        case WaitKind::RealTime: {
+            // A wait of s seconds ends once the clock has gone on by s (less the tolerance);
+            // one that can never end (NaN, infinite) is never queued.
+            s.since = kind == WaitKind::GameTime ? gameClock_ : realClock_;
+            const double due = s.since + seconds - kTimeEpsilon;
+            if (std::isnan(due) || due == std::numeric_limits<double>::infinity()) break;
+            (kind == WaitKind::GameTime ? gameTimed_ : realTimed_).Push(due, {&s, id, s.waitFrame});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void World::ResumeSequences(bool physicsStep) {
+    auto current = [](const Queued& q, WaitKind kind) {
+        const SeqState& s = *q.s;
+        return s.waitId == q.waitId && s.wait == kind && !s.running;
+    };
+    ready_.clear();
+    const long long frame = time_.frameCount;
+    // Waits begun in this frame end at the earliest in the next one.
+    auto take = [&](std::vector<Queued>& list, WaitKind kind) {
+        size_t keep = 0;
+        for (const Queued& q : list) {
+            if (q.waitFrame < frame)
+                ready_.push_back(q);  // stale ones are skipped when their turn comes
+            else if (current(q, kind))
+                list[keep++] = q;
+        }
+        list.resize(keep);
+    };
+    if (physicsStep) {
+        take(nextStep_, WaitKind::PhysicsStep);
+    } else {
+        take(nextFrame_, WaitKind::NextFrame);
+        auto due = [&](TimedQueue& queue, WaitKind kind, double clock) {
+            notYet_.clear();
+            while (queue.DueBy(clock + 1e-9)) {
+                const size_t from = ready_.size();
+                // Well past its end a wait is over unless it began in this frame; stale
+                // entries are skipped when their turn comes.
+                const bool past = queue.PopInto(ready_) < clock - 1e-9;
+                size_t keep = from;
+                for (size_t i = from; i < ready_.size(); ++i) {
+                    const Queued q = ready_[i];
+                    if (past ? q.waitFrame < frame
+                             : current(q, kind) && q.waitFrame < frame &&
+                                   clock - q.s->since + kTimeEpsilon >= q.s->seconds)
+                        ready_[keep++] = q;
+                    else if (past || current(q, kind))
+                        notYet_.push_back(q);  // not yet after all: queued again below
+                }
+                ready_.resize(keep);
+            }
+            for (const Queued& q : notYet_)
+                queue.Push(q.s->since + q.s->seconds - kTimeEpsilon, q);
+        };
+        due(gameTimed_, WaitKind::GameTime, gameClock_);
+        due(realTimed_, WaitKind::RealTime, realClock_);
+    }
+    if (!std::is_sorted(ready_.begin(), ready_.end(), EarlierStart))
+        std::sort(ready_.begin(), ready_.end(), EarlierStart);
+
+    // In start order, with what a stop during the pass makes ready merged in.
+    readyLate_.clear();
+    inResumePass_ = !physicsStep;
+    passEnd_ = nextSequence_;
+    passAt_ = 0;
+    size_t i = 0;
+    while (i < ready_.size() || !readyLate_.empty()) {
+        Queued q;
+        if (!readyLate_.empty() &&
+            (i == ready_.size() || readyLate_.front().s->order < ready_[i].s->order)) {
+            std::pop_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
+            q = readyLate_.back();
+            readyLate_.pop_back();
+        } else {
+            // Sequences a few places on are fetched now, and the frames of nearer ones.
+            if (i + 16 < ready_.size()) __builtin_prefetch(ready_[i + 16].s);
+            if (i + 8 < ready_.size()) __builtin_prefetch(ready_[i + 8].s->handle.address());
+            q = ready_[i++];
+        }
+        SeqState& s = *q.s;
+        if (s.waitId != q.waitId || s.finished || s.stopped || s.running) continue;
+        passAt_ = s.order;
+        Resume(s);
+    }
+    inResumePass_ = false;
+    ready_.clear();
+    if (!physicsStep && endedSequences_ > 0 &&
+        (endedSequences_ * 2 >= sequences_.size() || sequences_.size() <= 64))
+        DropEndedSequences();
+}
+
+void World::DropEndedSequences() {
+    auto ended = [](const SeqState& s) { return (s.finished || s.stopped) && !s.running; };
+    // Queue entries first: they point at the states that are about to go.
+    for (auto* list : {&nextFrame_, &nextStep_})
+        std::erase_if(*list, [&](const Queued& q) { return ended(*q.s); });
+    for (auto* queue : {&gameTimed_, &realTimed_})
+        queue->EraseIf([&](const Queued& q) { return ended(*q.s); });
+    size_t dropped = 0;
+    std::erase_if(sequences_, [&](const std::shared_ptr<SeqState>& s) {
+        if (!ended(*s)) return false;
+        ++dropped;
+        return true;
+    });
+    endedSequences_ -= dropped;
 }
 
 namespace {
@@ -460,12 +622,7 @@ SeqState& Suspending(Seq::Handle h) {
     return *s;
 }
 void SetWait(Seq::Handle h, WaitKind kind, double seconds) {
-    SeqState& s = Suspending(h);
-    World& w = World::Get();
-    s.wait = kind;
-    s.seconds = seconds;
-    s.accumulated = 0;
-    s.waitFrame = w.Time().frameCount;
+    World::Get().Wait(Suspending(h), kind, seconds);
 }
 }  // namespace
 
@@ -509,33 +666,74 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Relist(*c);
         Invoke(*c, "Start", [&] { c->Start(); });
     }
     startQueue_.clear();
 }
 
 void World::RunFixedUpdates() {
-    RunEach("FixedUpdate", &Component::FixedUpdate);
+    RunEach(fixedUpdates_, "FixedUpdate", &Component::FixedUpdate);
 }
 
 void World::RunUpdates() {
-    RunEach("Update", &Component::Update);
+    RunEach(updates_, "Update", &Component::Update);
 }
 
-void World::RunEach(const char* entry, void (Component::*fn)()) {
-    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
-    // inside a frame waits for it too).
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->hierarchyActive_) continue;
-        const size_t m = o->components_.size();
-        for (size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->removed_ && o->hierarchyActive_)
-                Invoke(*c, entry, [c, fn] { (c->*fn)(); });
+void World::Listed(Component& c) {
+    c.attachOrder_ = nextAttach_++;
+    c.objectOrder_ = c.object_ ? c.object_->order_ : 0;
+    c.entryPoints_ = c.EntryPoints();
+}
+
+void World::Relist(Component& c) {
+    const GameObject* o = c.object_;
+    const bool shown = !c.removed_ && o && o->alive_ && o->hierarchyActive_ && !o->isTemplate_;
+    const ComponentList::Key key{c.objectOrder_, c.attachOrder_};
+    auto keep = [&](ComponentList& list, bool& in, bool want) {
+        if (in == want) return;
+        in = want;
+        if (want)
+            list.Add(c, key);
+        else
+            list.Remove(c, key);
+    };
+    const bool runs = shown && c.enabled_ && c.started_;
+    keep(updates_, c.inUpdates_, runs && (c.entryPoints_ & Component::kUpdate));
+    keep(fixedUpdates_, c.inFixedUpdates_, runs && (c.entryPoints_ & Component::kFixedUpdate));
+    for (; c.trackedKnown_ < tracked_.size(); ++c.trackedKnown_)
+        if (tracked_[c.trackedKnown_]->is(c)) c.trackedMask_ |= 1ull << c.trackedKnown_;
+    for (unsigned long long m = c.trackedMask_; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        const unsigned long long bit = 1ull << i;
+        if (((c.trackedIn_ & bit) != 0) == shown) continue;
+        if (shown) {
+            tracked_[static_cast<size_t>(i)]->list.Add(c, key);
+            c.trackedIn_ |= bit;
+        } else {
+            tracked_[static_cast<size_t>(i)]->list.Remove(c, key);
+            c.trackedIn_ &= ~bit;
         }
     }
+}
+
+ComponentList& World::LiveOf(std::type_index type, bool (*is)(const Component&)) {
+    for (auto& t : tracked_)
+        if (t->type == type) return t->list;
+    if (tracked_.size() >= 64) throw Error("too many kinds of live component lists");
+    tracked_.push_back(std::make_unique<Tracked>(Tracked{type, is, {}}));
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            Relist(*c);
+    return tracked_.back()->list;
+}
+
+void World::RunEach(ComponentList& list, const char* entry, void (Component::*fn)()) {
+    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
+    // inside a frame waits for it too).
+    // The list holds exactly the started, enabled components of active objects: every change
+    // of those relists at once, so nothing needs checking here.
+    list.ForEach([&](Component& c) { Invoke(c, entry, [&c, fn] { (c.*fn)(); }); });
 }
 
 void World::Frame() {
@@ -550,6 +748,8 @@ void World::Frame() {
     time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
     time_.realTime += real;
     time_.time += time_.deltaTime;
+    gameClock_ += time_.deltaTime;
+    realClock_ += real;
 
     for (auto& s : services_)
         RunHook(*s, "PollInput", [&] { s->PollInput(*this); });
@@ -615,6 +815,7 @@ void World::EndOfFrame() {
             StopSequences(c.get());
             if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
             c->removed_ = true;
+            Relist(*c);
             StopSequences(c.get());
             if (o) std::erase(o->components_, c);
             c->objectKeep_.reset();

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/component_list.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
@@ -35,7 +36,7 @@ struct TimeState {
     double timeScale = 1;          // global, survives scene loads
     double fixedDeltaTime = 0.02;  // physics step (game seconds)
     double maximumDeltaTime = 1.0 / 3.0;
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;  // a window's frames start 1 / rate apart on the steady clock
     long long frameCount = 0;
     long long physicsStepCount = 0;
     bool inFixedStep = false;
@@ -110,23 +111,13 @@ class World {
                     out.push_back(t);
         return out;
     }
-    // Appends every live component of type T on active objects, in object order (held, so a
-    // pass over them survives entries that destroy others).
+    // Components of type T on active objects (not removed), in lookup order, kept up to date
+    // as objects show and hide and components come and go: a pass over them scans nothing
+    // else. The first call for a type lists what is there.
     template <class T>
-    void CollectActive(std::vector<std::shared_ptr<Component>>& out) const {
-        // Services run this pass every frame over every component: the answer of dynamic_cast
-        // is kept per dynamic type, so each type is asked once.
-        static std::unordered_map<const std::type_info*, bool> isT;
-        for (auto& o : objects_)
-            if (o->Alive() && o->ActiveInHierarchy())
-                for (auto& c : o->Components()) {
-                    if (c->Removed()) continue;
-                    const std::type_info* type = &typeid(*c);
-                    auto it = isT.find(type);
-                    if (it == isT.end())
-                        it = isT.emplace(type, dynamic_cast<T*>(c.get()) != nullptr).first;
-                    if (it->second) out.push_back(c);
-                }
+    ComponentList& Live() {
+        return LiveOf(typeid(T),
+                      [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     // Every object in order, including inactive ones (not templates).
     const std::vector<std::shared_ptr<GameObject>>& AllObjects() const { return objects_; }
@@ -210,7 +201,10 @@ class World {
     SeqState* RunningSequence() const {
         return runningStack_.empty() ? nullptr : runningStack_.back();
     }
-    size_t SequenceCount() const { return sequences_.size(); }
+    // Sequences started and not yet ended or stopped.
+    size_t SequenceCount() const { return sequences_.size() - endedSequences_; }
+    // Used by the awaitables: the running sequence waits (the scheduler queues it).
+    void Wait(SeqState& s, WaitKind kind, double seconds);
 
     // Requested by the application: the window loop and the executable read it.
     void Quit() { quitRequested_ = true; }
@@ -228,10 +222,16 @@ class World {
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
-    void RunEach(const char* entry, void (Component::*fn)());
+    void RunEach(ComponentList& list, const char* entry, void (Component::*fn)());
+    // A component's place in the lists of live components, after a change of its state.
+    void Listed(Component& c);
+    void Relist(Component& c);
+    ComponentList& LiveOf(std::type_index type, bool (*is)(const Component&));
     void ResumeSequences(bool physicsStep);
-    void Resume(const std::shared_ptr<SeqState>& s);
+    void Resume(SeqState& s);
     void FinishSequence(SeqState& s);
+    void Ended(SeqState& s);
+    void DropEndedSequences();
     void EndOfFrame();
     void DestroyNow(GameObject& o);
     void DoSceneLoad(int index);
@@ -246,6 +246,15 @@ class World {
     double physicsAccumulator_ = 0;
     std::vector<std::shared_ptr<GameObject>> objects_;
     unsigned long long nextOrder_ = 1;
+    unsigned long long nextAttach_ = 1;
+    // Started, enabled components on active objects that have the entry.
+    ComponentList updates_, fixedUpdates_;
+    struct Tracked {
+        std::type_index type;
+        bool (*is)(const Component&);
+        ComponentList list;
+    };
+    std::vector<std::unique_ptr<Tracked>> tracked_;
     std::vector<std::weak_ptr<Component>> startQueue_;
     struct DelayedDestroy {
         ObjectHandle object;
@@ -255,8 +264,43 @@ class World {
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<std::weak_ptr<Component>> removeQueue_;
-    std::vector<std::shared_ptr<SeqState>> sequences_;
+    std::vector<std::shared_ptr<SeqState>> sequences_;  // owns them, in start order
+    size_t endedSequences_ = 0;                         // finished or stopped, still held
     std::vector<SeqState*> runningStack_;
+    // The scheduler touches a sequence only when its wait can end: frame and physics-step
+    // waits in lists, timed waits in heaps by the clock reading at which they end. Entries
+    // of a wait that is over (the sequence resumed, ended or waits for something else) are
+    // stale and skipped.
+    struct Queued {
+        SeqState* s;
+        unsigned long long waitId;
+        long long waitFrame;  // of that wait: no need to look at the sequence to know it
+    };
+    // Timed waits ending at one clock reading, in the order they began (those that begin
+    // together, as a pass resumes them, share one).
+    struct Due {
+        double at;
+        std::vector<Queued> waits;
+    };
+    struct TimedQueue {
+        std::vector<Due> pool;
+        std::vector<size_t> heap, unused;       // heap of pool indices, earliest on top
+        size_t last = static_cast<size_t>(-1);  // the one pushed to last, while queued
+        void Push(double at, Queued q);
+        bool DueBy(double clock) const;
+        double PopInto(std::vector<Queued>& out);  // the earliest, appended to out; its end
+        template <class Pred>
+        void EraseIf(Pred&& drop);
+    };
+    static bool EarlierStart(const Queued& a, const Queued& b);
+    static bool LaterStart(const Queued& a, const Queued& b);
+    std::vector<Queued> nextFrame_, nextStep_;
+    TimedQueue gameTimed_, realTimed_;
+    std::vector<Queued> ready_, readyLate_, notYet_;  // scratch of a pass; stops during it
+    double gameClock_ = 0, realClock_ = 0;
+    unsigned long long nextSequence_ = 1;
+    bool inResumePass_ = false;
+    unsigned long long passAt_ = 0, passEnd_ = 0;  // sequence order the pass is at; its end
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     SceneBuilder sceneBuilder_;

@@ -1,0 +1,53 @@
+#include "platform/component_list.h"
+
+#include <algorithm>
+
+namespace engine {
+
+size_t ComponentList::Find(Key key) const {
+    if (entries_.empty() || entries_.back().key < key) return entries_.size();
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const Entry& e, const Key& k) { return e.key < k; });
+    return static_cast<size_t>(it - entries_.begin());
+}
+
+void ComponentList::Add(Component& c, Key key) {
+    size_t i = Find(key);
+    if (i < entries_.size() && entries_[i].key == key) {
+        Entry& e = entries_[i];
+        if (e.c) return;
+        e.c = &c;
+        --holes_;
+        // Taken out and back during the running pass: it was there when the pass began.
+        if (!(passes_ > 0 && e.removed > passLimit_)) e.added = ++stamp_;
+        return;
+    }
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, &c, ++stamp_, 0});
+    if (cursor_ != kNone && i <= cursor_) ++cursor_;
+}
+
+void ComponentList::Remove(const Component& c, Key key) {
+    size_t i = Find(key);
+    if (i >= entries_.size() || entries_[i].c != &c) return;
+    entries_[i].c = nullptr;
+    entries_[i].removed = ++stamp_;
+    ++holes_;
+    if (passes_ == 0 && holes_ > 16 && holes_ * 2 > entries_.size()) Compact();
+}
+
+bool ComponentList::Contains(const Component& c, Key key) const {
+    size_t i = Find(key);
+    return i < entries_.size() && entries_[i].c == &c;
+}
+
+void ComponentList::Clear() {
+    entries_.clear();
+    holes_ = 0;
+}
+
+void ComponentList::Compact() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.c; });
+    holes_ = 0;
+}
+
+}  // namespace engine
