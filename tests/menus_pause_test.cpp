@@ -134,12 +134,17 @@ TEST(PauseMenu, ReloadClearsTheSpellSelectionAndKeepsProgressOnADamagedFile) {
         f << "not a save";
     }
     int frame = static_cast<int>(tw.World().Time().frameCount);
-    Pause(tw).Load();
+    Pause(tw).Pause();
+    Tap(tw, "HeroHud/PausePanel/Box/Reload");
     tw.Step(3);
     EXPECT_TRUE(tw.LogHas("QuickMenu: the save file was not loaded"));
     EXPECT_TRUE(EventSavingSystem::UsedEvents[4]);
     EXPECT_GT(tw.World().Time().frameCount, frame);
     EXPECT_EQ(tw.World().ActiveScene(), 2);
+    // The panel stays open, so the game stays held under it.
+    EXPECT_TRUE(Shown(tw, kPanel));
+    EXPECT_EQ(tw.World().Time().timeScale, 0);
+    EXPECT_TRUE(QuickMenu::pause_now);
 }
 
 }  // namespace
