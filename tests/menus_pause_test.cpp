@@ -103,12 +103,16 @@ TEST(PauseMenu, EveryWayOutRestoresTimeAndAudio) {
         testing_support::TestWorld tw;
         PlayFromSave(tw);
         AudioSystem::enabled1 = false;  // as after the hero's death
+        // Left in the middle of a cutscene dialogue: its scene goes, so must its flag, or the
+        // pad's action button gives no use pulse in the next scene.
+        CanvasJoystickControl::IsCutscene = true;
         Pause(tw).Pause();
         Tap(tw, std::string("HeroHud/PausePanel/Box/") + c.button);
         // Set before the load: the next scene starts running.
         EXPECT_EQ(tw.World().Time().timeScale, 1);
         EXPECT_TRUE(AudioSystem::enabled1);
         EXPECT_FALSE(QuickMenu::pause_now);
+        EXPECT_FALSE(CanvasJoystickControl::IsCutscene);
         ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == c.scene; }, 10));
         tw.Step(2);
         EXPECT_EQ(EventSavingSystem::UsedEvents[4], !c.progressReloaded);

@@ -44,6 +44,8 @@ void QuickMenu::LeaveForScene() {
     AudioSystem::enabled1 = true;
     pause_now = false;
     CanvasJoystickControl::PausedByPad = false;
+    // A cutscene left through the panel ends with its scene.
+    CanvasJoystickControl::IsCutscene = false;
 }
 
 void QuickMenu::Menu() {
