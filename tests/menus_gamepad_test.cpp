@@ -300,6 +300,25 @@ TEST(GamepadNavigation, TheIntroTakesStartEarlyAndATouchTurnsTheModeOff) {
     EXPECT_EQ(MainMenu::_JoystickControl->PointerElement->Object().Name(), "Load");
 }
 
+TEST(GamepadNavigation, ThePadsOwnPauseInALevelLeadsToItsControls) {
+    testing_support::TestWorld tw;
+    VirtualPad pad(tw);
+    ASSERT_TRUE(pad.Ready());
+    Options::IsRealJoystick = true;
+    ASSERT_TRUE(tw.LoadScene(2));
+    tw.Step(3);
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(Shown(tw, "HeroHud/PausePanel"));
+    EXPECT_TRUE(Shown(tw, "HeroHud/PausePanel/Box/Back/Pointer"));
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(Shown(tw, "HeroHud/PausePanel/Box/Title/Pointer"));
+    EXPECT_FALSE(Shown(tw, "HeroHud/PausePanel/Box/Back/Pointer"));
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 0; }, 10));
+    EXPECT_EQ(tw.World().Time().timeScale, 1);
+    EXPECT_FALSE(CanvasJoystickControl::PausedByPad);
+}
+
 TEST(GamepadNavigation, TheDeathScreenReloadsWithTheActionButton) {
     testing_support::TestWorld tw;
     VirtualPad pad(tw);

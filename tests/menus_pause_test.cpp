@@ -103,12 +103,16 @@ TEST(PauseMenu, EveryWayOutRestoresTimeAndAudio) {
         testing_support::TestWorld tw;
         PlayFromSave(tw);
         AudioSystem::enabled1 = false;  // as after the hero's death
+        // Left in the middle of a cutscene dialogue: its scene goes, so must its flag, or the
+        // pad's action button gives no use pulse in the next scene.
+        CanvasJoystickControl::IsCutscene = true;
         Pause(tw).Pause();
         Tap(tw, std::string("HeroHud/PausePanel/Box/") + c.button);
         // Set before the load: the next scene starts running.
         EXPECT_EQ(tw.World().Time().timeScale, 1);
         EXPECT_TRUE(AudioSystem::enabled1);
         EXPECT_FALSE(QuickMenu::pause_now);
+        EXPECT_FALSE(CanvasJoystickControl::IsCutscene);
         ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == c.scene; }, 10));
         tw.Step(2);
         EXPECT_EQ(EventSavingSystem::UsedEvents[4], !c.progressReloaded);
@@ -134,12 +138,17 @@ TEST(PauseMenu, ReloadClearsTheSpellSelectionAndKeepsProgressOnADamagedFile) {
         f << "not a save";
     }
     int frame = static_cast<int>(tw.World().Time().frameCount);
-    Pause(tw).Load();
+    Pause(tw).Pause();
+    Tap(tw, "HeroHud/PausePanel/Box/Reload");
     tw.Step(3);
     EXPECT_TRUE(tw.LogHas("QuickMenu: the save file was not loaded"));
     EXPECT_TRUE(EventSavingSystem::UsedEvents[4]);
     EXPECT_GT(tw.World().Time().frameCount, frame);
     EXPECT_EQ(tw.World().ActiveScene(), 2);
+    // The panel stays open, so the game stays held under it.
+    EXPECT_TRUE(Shown(tw, kPanel));
+    EXPECT_EQ(tw.World().Time().timeScale, 0);
+    EXPECT_TRUE(QuickMenu::pause_now);
 }
 
 }  // namespace

@@ -288,6 +288,15 @@ TEST(TitleMenu, PickerStepKeepsThePadPointerOnItsArrowUntilTheArrowGoes) {
             tw, entry < 3 ? "Menu/PartsPage/PartRight/Pointer" : "Menu/PartsPage/Start/Pointer"));
     }
     EXPECT_EQ(MainMenu::PointerPart, 3);
+    // From the page's button the arrow that is left stays in reach of the pad, on both pickers.
+    EXPECT_EQ(nav.PointerElement->LeftElement()->Object().Name(), "PartLeft");
+    menu.scenes.assign(8, 90);
+    MainMenu::PointerBoss = 7;
+    menu.BossMenu("bosses");
+    SettlePage(tw);
+    ASSERT_EQ(nav.PointerElement->Object().Name(), "Fight");
+    EXPECT_FALSE(Shown(tw, "Menu/BossesPage/BossRight"));
+    EXPECT_EQ(nav.PointerElement->LeftElement()->Object().Name(), "BossLeft");
 }
 
 TEST(TitleMenu, UnknownPageLeavesTheScreenBlack) {

@@ -55,6 +55,11 @@ std::vector<std::string> CheckMenuData(const engine::World& world, const std::se
             if (!q->pause_obj.Valid()) out.push_back(where + ": QuickMenu needs pause_obj");
             if (Missing(q->Pointers) > 0) out.push_back(where + ": QuickMenu has missing Pointers");
         }
+        // The pad's own pause opens the panel on the selected control: without one the panel
+        // cannot be steered.
+        if (auto* nav = o->GetComponent<CanvasJoystickControl>())
+            if (nav->PauseObject.Valid() && !nav->PointerElement.Valid())
+                out.push_back(where + ": a level's CanvasJoystickControl needs a PointerElement");
         if (auto* e = o->GetComponent<UIElement>()) {
             if (!e->Pointer.Valid()) out.push_back(where + ": UIElement needs its Pointer");
             if (e->ThisIsSlider ? !e->Slider1.Valid() : !e->Button1.Valid())

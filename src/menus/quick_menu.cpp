@@ -44,6 +44,8 @@ void QuickMenu::LeaveForScene() {
     AudioSystem::enabled1 = true;
     pause_now = false;
     CanvasJoystickControl::PausedByPad = false;
+    // A cutscene left through the panel ends with its scene.
+    CanvasJoystickControl::IsCutscene = false;
 }
 
 void QuickMenu::Menu() {
@@ -52,14 +54,15 @@ void QuickMenu::Menu() {
 }
 
 void QuickMenu::Load() {
-    LeaveForScene();
     try {
         EventSavingSystem::LoadAll();
     } catch (const std::exception& e) {
-        // A damaged file leaves the progress as it was; the player can still go to the title.
+        // A damaged file leaves the progress as it was and the panel holding the game; the
+        // player can still go to the title.
         engine::Log::Line("QuickMenu: the save file was not loaded: ", e.what());
         return;
     }
+    LeaveForScene();
     Spells::Pointer = -1;
     World::Get().LoadScene(EventSavingSystem::ThisLvl);
 }

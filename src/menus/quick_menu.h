@@ -40,6 +40,7 @@ class QuickMenu : public engine::Component {
     void OnEnable() override;
 
   private:
-    // Time scale 1, music allowed again, no pause: what every way out to a scene does first.
+    // Time scale 1, music allowed again, no pause and no cutscene: what every way out to a scene
+    // does first.
     static void LeaveForScene();
 };
