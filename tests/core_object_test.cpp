@@ -298,6 +298,26 @@ TEST_F(ObjectFixture, ABrokenSceneFileIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(tw.LogHas("Scene 7 not loaded"));
 }
 
+TEST_F(ObjectFixture, AFailedLoadDuringPlayGoesBackToTheTitle) {
+    tw.AddScene(0, R"({"objects": [{"name": "title"}]})");
+    tw.AddScene(3, R"({"objects": [{"name": "level"}]})");
+    // Valid JSON, but an unknown component: the build fails after some objects were made.
+    tw.AddScene(8, R"({"objects": [{"name": "half"}, {"name": "bad",
+                      "components": [{"type": "NoSuchType"}]}]})");
+    ASSERT_TRUE(tw.World().LoadSceneNow(3));
+    for (int broken : {8, 42}) {  // a bad file, a scene not in the list
+        tw.World().LoadScene(broken);
+        tw.Step(1);
+        EXPECT_EQ(tw.World().ActiveScene(), 0) << broken;
+        EXPECT_NE(tw.World().Find("title"), nullptr) << broken;
+        EXPECT_EQ(tw.World().Find("level"), nullptr) << broken;
+        EXPECT_EQ(tw.World().Find("half"), nullptr) << "nothing of the failed build stays";
+        EXPECT_TRUE(
+            tw.LogHas("Scene " + std::to_string(broken) + " failed to load: back to the title"));
+        ASSERT_TRUE(tw.World().LoadSceneNow(3));
+    }
+}
+
 TEST_F(ObjectFixture, OperationsAndFieldsByName) {
     GameObject& o = tw.World().CreateObject("target");
     auto& p = o.AddComponent<Probe>();

@@ -852,17 +852,34 @@ void World::DoSceneLoad(int index) {
     }
     for (auto& s : services_)
         RunHook(*s, "BeforeSceneLoad", [&] { s->BeforeSceneLoad(*this); });
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_)
-        if (o->alive_ && !o->parent_ && !o->surviveLoads_) roots.push_back(o.get());
-    for (GameObject* r : roots)
-        if (r->alive_) DestroyNow(*r);
+    auto clearScene = [this] {
+        std::vector<GameObject*> roots;
+        for (auto& o : objects_)
+            if (o->alive_ && !o->parent_ && !o->surviveLoads_) roots.push_back(o.get());
+        for (GameObject* r : roots)
+            if (r->alive_) DestroyNow(*r);
+    };
+    clearScene();
     int previous = activeScene_;
     activeScene_ = index;
     if (!sceneBuilder_(*this, index)) {
-        Log::Line("Scene ", index, " failed to load");
-        activeScene_ = previous;
-        return;
+        // The old scene is gone already: a player left in an empty world could only quit, so a
+        // failed load during play goes back to the title (which reloads the save file).
+        clearScene();
+        if (previous < 0 || index == 0) {
+            Log::Line("Scene ", index, " failed to load");
+            activeScene_ = previous;
+            return;
+        }
+        Log::Line("Scene ", index, " failed to load: back to the title");
+        activeScene_ = 0;
+        if (!sceneBuilder_(*this, 0)) {
+            Log::Line("Scene 0 failed to load");
+            clearScene();
+            activeScene_ = previous;
+            return;
+        }
+        index = 0;
     }
     for (auto& s : services_)
         RunHook(*s, "AfterSceneLoad", [&] { s->AfterSceneLoad(*this, index); });

@@ -149,7 +149,9 @@ class World {
     // Overrides the real frame time of the next frames (window loop measures it).
     void SetRealFrameTime(double seconds) { realFrameTime_ = seconds; }
 
-    // Scenes. The load happens at the end of the current frame.
+    // Scenes. The load happens at the end of the current frame. A scene that fails to build
+    // while another was playing is logged and replaced by the title (scene 0); the first scene
+    // of a run just fails.
     using SceneBuilder = std::function<bool(World&, int sceneIndex)>;
     void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
     void LoadScene(int sceneIndex);
