@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "fixture.h"
+#include "game/game_setup.h"
 #include "hero/character1.h"
 #include "hero/spells.h"
 #include "platform/atomic_file.h"
 #include "platform/nrbf.h"
+#include "platform/statics.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
 
@@ -399,3 +401,18 @@ TEST_F(Progress, HolderWithAnUnreadableSaveLogsAndKeepsGoing) {
 }
 
 }  // namespace
+
+// A run started at a level counts as being in that level; the title's start value otherwise.
+TEST(StartScene, RunOptionsSceneIsTheCurrentScene) {
+    testing_support::TestWorld tw;
+    for (auto [scene, expected] : {std::pair{62, 62}, {0, 1}, {500, 1}}) {
+        engine::WorldOptions wo;
+        wo.headless = true;
+        engine::World world(wo);
+        engine::RunOptions ro;
+        ro.scene = scene;
+        game::SetupGame(world, ro);
+        engine::StaticResets::ResetAll();
+        EXPECT_EQ(P::ThisLvl, expected) << scene;
+    }
+}

@@ -44,9 +44,16 @@ void RegisterGameStatics() {
     RegisterLevelObjectStatics();
 }
 
-void SetupGame(engine::World& world, const engine::RunOptions& /*options*/) {
+void SetupGame(engine::World& world, const engine::RunOptions& options) {
     RegisterGameComponents(world.Registry());
     RegisterGameStatics();
+    // A run started at a level (--scene K) plays as if that level had been entered: exits,
+    // retries and visited checks read the current scene number. Registered every time, so a
+    // later setup replaces an earlier one.
+    const int scene = options.scene;
+    engine::StaticResets::Register("StartScene", [scene] {
+        if (scene > 0 && scene < EventSavingSystem::kScenes) EventSavingSystem::ThisLvl = scene;
+    });
 }
 
 }  // namespace game
