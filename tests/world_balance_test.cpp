@@ -44,34 +44,30 @@ class DamageScan {
         }
         for (auto* c : o.GetComponentsInChildren<Slime>(true))
             Follow(c->Bullet, where);
-        for (auto* c : o.GetComponentsInChildren<Penek>(true))
-            Add(where, c->Dmg);
+        Damage(o, where, &Penek::Dmg);
         for (auto* c : o.GetComponentsInChildren<AngryPlant>(true))
             Follow(c->bullet, where);
         for (auto* c : o.GetComponentsInChildren<Attack>(true))
             for (auto& b : c->bullets)
                 Follow(b, where);
-        for (auto* c : o.GetComponentsInChildren<spikes>(true))
-            Add(where, c->Dmg);
-        for (auto* c : o.GetComponentsInChildren<DamageOnStep>(true))
-            Add(where, c->Dmg);
-        for (auto* c : o.GetComponentsInChildren<DefaultBullet>(true))
-            Add(where, c->damage);
-        for (auto* c : o.GetComponentsInChildren<DefaultBulletDelete>(true))
-            Add(where, c->damage);
-        for (auto* c : o.GetComponentsInChildren<BulletTransform>(true))
-            Add(where, c->Dmg);
-        for (auto* c : o.GetComponentsInChildren<DamageDetail>(true))
-            Add(where, c->Dmg);
-        for (auto* c : o.GetComponentsInChildren<LeavesBullet>(true))
-            Add(where, c->Dmg);
-        for (auto* c : o.GetComponentsInChildren<SlimeBullet>(true))
-            Add(where, c->Dmg);
+        Damage(o, where, &spikes::Dmg);
+        Damage(o, where, &DamageOnStep::Dmg);
+        Damage(o, where, &DefaultBullet::damage);
+        Damage(o, where, &DefaultBulletDelete::damage);
+        Damage(o, where, &BulletTransform::Dmg);
+        Damage(o, where, &DamageDetail::Dmg);
+        Damage(o, where, &LeavesBullet::Dmg);
+        Damage(o, where, &SlimeBullet::Dmg);
     }
 
     const std::vector<Hit>& Hits() const { return hits_; }
 
   private:
+    template <class T>
+    void Damage(const GameObject& o, const std::string& where, int T::*field) {
+        for (auto* c : o.GetComponentsInChildren<T>(true))
+            Add(where, c->*field);
+    }
     void Follow(const engine::ObjectHandle& h, const std::string& where) {
         if (const GameObject* t = h.TryGet()) Object(*t, where + " ->");
     }
