@@ -126,7 +126,7 @@ engine::Seq Bush::Die() {
 
 void Bush::OnTriggerExit(engine::Collider& other) {
     if (!other.Object().CompareTag("Lifepoint") || !Anim->GetBool("Attack")) return;
-    Character1::MinusHp(kContactDamage);
+    Character1::MinusHp(Dmg);
     KnockHeroBack(Player.Get(), Object());
 }
 

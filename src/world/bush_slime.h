@@ -24,6 +24,7 @@ class Bush : public engine::Component {
     static constexpr float kDeathForce = 200;
 
     int HP = 5;
+    int Dmg = kContactDamage;  // contact damage, per object
     float Force = 0;
     engine::ObjectHandle Bullet;
     engine::ObjectHandle MonsterLife;

@@ -80,7 +80,7 @@ engine::Seq BulletTransform::WaitDelete() {
 }
 
 void BulletTransform::OnTriggerEnter(engine::Collider& other) {
-    if (world::IsHeroHitBox(other)) world::HurtHero(Player, kDamage, Object().Position().XY());
+    if (world::IsHeroHitBox(other)) world::HurtHero(Player, Dmg, Object().Position().XY());
 }
 
 // ---- DamageDetail ----

@@ -60,6 +60,7 @@ class BulletTransform : public engine::Component {
     static constexpr int kDamage = 20;
     static constexpr float kLifetime = 4;
 
+    int Dmg = kDamage;
     float ForceD = 2;
 
     void Start() override;

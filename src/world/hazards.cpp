@@ -35,7 +35,7 @@ void spikes::OnTriggerExit(engine::Collider& other) {
 void spikes::Update() {
     if (!HeroIsHere || !Damage) return;
     hero_->DragStart(Object().Position().XY());
-    Character1::MinusHp(kDamage);
+    Character1::MinusHp(Dmg);
 }
 
 // ---- DamageOnStep ------------------------------------------------------------------------
@@ -44,7 +44,7 @@ void DamageOnStep::OnCollisionEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
     other.Object().RequireComponent<Character1>().DragBackStart();
     Character1::Alert();
-    Character1::MinusHp(kDamage);
+    Character1::MinusHp(Dmg);
 }
 
 // ---- HpOnStep ----------------------------------------------------------------------------

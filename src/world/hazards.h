@@ -18,6 +18,7 @@ class spikes : public engine::Component {
 
     static constexpr int kDamage = 15;
 
+    int Dmg = kDamage;  // per trap, so a level can tune it
     bool Damage = false;
     bool HeroIsHere = false;
     float Speed = 1;
@@ -37,6 +38,8 @@ class DamageOnStep : public engine::Component {
     ENGINE_COMPONENT(DamageOnStep)
 
     static constexpr int kDamage = 15;
+
+    int Dmg = kDamage;  // per object, so a level can tune it
 
     void OnCollisionEnter(engine::Collider& other) override;
 };

@@ -57,8 +57,9 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
     reg.Add<spikes>()
         .Field("Damage", &spikes::Damage)
         .Field("HeroIsHere", &spikes::HeroIsHere)
-        .Field("Speed", &spikes::Speed);
-    reg.Add<DamageOnStep>();
+        .Field("Speed", &spikes::Speed)
+        .Field("Dmg", &spikes::Dmg);
+    reg.Add<DamageOnStep>().Field("Dmg", &DamageOnStep::Dmg);
     reg.Add<HpOnStep>().Field("hp", &HpOnStep::hp).Field("WithoutAlert", &HpOnStep::WithoutAlert);
     reg.Add<MonsterTrap>()
         .Field("Monsters", &MonsterTrap::Monsters)
@@ -66,6 +67,7 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
     reg.Add<AlertPlayerTrigger>().Field("on", &AlertPlayerTrigger::on);
     reg.Add<Bush>()
         .Field("HP", &Bush::HP)
+        .Field("Dmg", &Bush::Dmg)
         .Field("Force", &Bush::Force)
         .Field("Bullet", &Bush::Bullet)
         .Field("MonsterLife", &Bush::MonsterLife);
@@ -75,7 +77,10 @@ void RegisterLevelObjectComponents(engine::ComponentRegistry& reg) {
         .Field("JumpWait", &Slime::JumpWait)
         .Field("Bullet", &Slime::Bullet)
         .Field("MonsterLife", &Slime::MonsterLife);
-    reg.Add<Penek>().Field("Force", &Penek::Force).Field("MonsterLife", &Penek::MonsterLife);
+    reg.Add<Penek>()
+        .Field("Dmg", &Penek::Dmg)
+        .Field("Force", &Penek::Force)
+        .Field("MonsterLife", &Penek::MonsterLife);
     reg.Add<AngryPlant>()
         .Field("Attack", &AngryPlant::Attack)
         .Field("bullet", &AngryPlant::bullet)

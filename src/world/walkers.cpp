@@ -85,7 +85,7 @@ engine::Seq Penek::Die() {
 
 void Penek::OnTriggerExit(engine::Collider& other) {
     if (!other.Object().CompareTag("Lifepoint") || !Anim->GetBool("Attack")) return;
-    Character1::MinusHp(kContactDamage);
+    Character1::MinusHp(Dmg);
     Player->RequireComponent<Character1>().DragStart(Object().Position().XY());
 }
 

@@ -23,6 +23,7 @@ class Penek : public engine::Component {
     static constexpr int kContactDamage = 25;
     static constexpr float kVolume = 0.7f;
 
+    int Dmg = kContactDamage;  // contact damage, per object
     float Force = 0;
     engine::ObjectHandle MonsterLife;
 

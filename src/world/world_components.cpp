@@ -64,7 +64,9 @@ void RegisterWorldComponents(engine::ComponentRegistry& reg) {
     reg.Add<DefaultBulletDelete>()
         .Field("damage", &DefaultBulletDelete::damage)
         .Field("DeleteObj", &DefaultBulletDelete::DeleteObj);
-    reg.Add<BulletTransform>().Field("ForceD", &BulletTransform::ForceD);
+    reg.Add<BulletTransform>()
+        .Field("Dmg", &BulletTransform::Dmg)
+        .Field("ForceD", &BulletTransform::ForceD);
     reg.Add<DamageDetail>().Field("Dmg", &DamageDetail::Dmg);
     reg.Add<LeavesBullet>().Field("Dmg", &LeavesBullet::Dmg).Field("ForceD", &LeavesBullet::ForceD);
     reg.Add<SlimeBullet>().Field("Dmg", &SlimeBullet::Dmg).Field("ForceD", &SlimeBullet::ForceD);
