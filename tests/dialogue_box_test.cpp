@@ -123,6 +123,29 @@ TEST(DialogBox, LineEndByPauseLockAndForCutscene) {
     }
 }
 
+// Next shown only so that a held line can go on is hidden again when the list ends; left on
+// screen it would speed up the game with no dialogue running. Next shown beforehand (the
+// cutscene set) stays.
+TEST(DialogBox, NextShownForAHeldLineGoesAtTheEnd) {
+    for (bool pad : {false, true}) {
+        for (bool shownBefore : {false, true}) {
+            DialogueWorld w("", "[0, 0]", pad);
+            Options::ToDoPauseInCutscenes = true;
+            std::string where = std::string(pad ? "pad" : "touch") +
+                                (shownBefore ? ", cutscene set shown" : ", nothing shown");
+            const char* next = pad ? "DialogueControls/PadControls" : "DialogueControls/Next";
+            if (shownBefore) PlayPauseExit::EnableDialogueControlsForCutscene();
+            // A scripted list that leaves the controls as they are at its end.
+            w.Start(Dialog::Dialogue3(Dialog::masDial, {0}, {2}, {3}, 0.05f, 0.2f, false, true));
+            ASSERT_TRUE(w.tw.StepUntil([] { return Dialog::DialoguePhase == 3; }, 120)) << where;
+            EXPECT_TRUE(w.Shown(next)) << where;
+            Dialog::ChangeDialoguePhase();
+            ASSERT_TRUE(w.tw.StepUntil([] { return comment1::IsLock; }, 5)) << where;
+            EXPECT_EQ(w.Shown(next), shownBefore) << where;
+        }
+    }
+}
+
 // Blips on every even UTF-16 position except blanks; a line break sounds. Counting bytes
 // instead would move every Cyrillic letter's parity.
 TEST(DialogBox, VoiceParityCountsUtf16UnitsOnCyrillic) {

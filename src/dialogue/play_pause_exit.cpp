@@ -102,6 +102,15 @@ void PlayPauseExit::ShowNext() {
     Show(Options::IsRealJoystick ? _JoystickControls : _NextControls, true);
 }
 
+void PlayPauseExit::HideNext() {
+    Show(Options::IsRealJoystick ? _JoystickControls : _NextControls, false);
+}
+
+bool PlayPauseExit::NextShown() {
+    auto* o = (Options::IsRealJoystick ? _JoystickControls : _NextControls).TryGet();
+    return o && o->ActiveSelf();
+}
+
 void PlayPauseExit::EnableStrips() {
     Show(_Strips, true);
     for (auto& s : _Sliders)

@@ -43,6 +43,8 @@ class PlayPauseExit : public engine::Component {
     static void UpdateAnimatorParameters();
     // Shows Next (the gamepad set in gamepad mode) so that a line held for Next can go on.
     static void ShowNext();
+    static void HideNext();
+    static bool NextShown();
 
     // Button handlers bound in the level data.
     void DialogueButtPhase();
