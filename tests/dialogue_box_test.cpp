@@ -4,6 +4,7 @@
 
 #include "dialogue/dialogue_mass.h"
 #include "dialogue_scene.h"
+#include "hero/spells.h"
 #include "menus/quick_menu.h"
 #include "state/options.h"
 
@@ -296,6 +297,20 @@ TEST(DialogControls, ShowAndHideInTouchAndGamepadMode) {
         PlayPauseExit::DisableStrips();
         EXPECT_FALSE(w.Shown("Strips")) << where;
     }
+}
+
+// Loading a scene with the dialogue interface keeps the hero's spell selection; only the end of
+// a cutscene moves it on (and clears the swords in flight).
+TEST(DialogControls, SceneLoadKeepsTheSelectedSpell) {
+    DialogueWorld w("", "[0, 0]", false, [] {
+        Spells::SpellsList = {1, 2, 3, 0, 0};
+        Spells::Pointer = 1;
+    });
+    EXPECT_EQ(Spells::Pointer, 1);
+    EXPECT_FALSE(w.Shown("Strips"));
+    PlayPauseExit::EnableStrips();
+    PlayPauseExit::DisableStrips();
+    EXPECT_EQ(Spells::Pointer, 2);
 }
 
 TEST(DialogControls, PauseLockSwitchUpdatesEveryAnimationAndIsStored) {

@@ -14,6 +14,13 @@ void Show(const engine::ObjectHandle& o, bool on) {
     if (auto* obj = o.TryGet()) obj->SetActive(on);
 }
 
+// The letterbox strips in place of the heads-up bars, or back.
+void ShowStrips(bool on) {
+    Show(PlayPauseExit::_Strips, on);
+    for (auto& s : PlayPauseExit::_Sliders)
+        Show(s, !on);
+}
+
 void ShowPhoneControls(bool on) {
     for (auto& o : PlayPauseExit::_PhoneControls)
         Show(o, on);
@@ -40,11 +47,8 @@ void PlayPauseExit::Awake() {
     if (auto* strips = world.FindWithTag("Strips")) _Strips = strips->GetHandle();
     for (auto* s : world.FindAllWithTag("Sliders"))
         _Sliders.push_back(s->GetHandle());
-    try {
-        DisableStrips();
-    } catch (const std::exception&) {
-        // No hero whose spell selection could move.
-    }
+    // Strips off and the bars on; a scene load leaves the spell selection as it is.
+    ShowStrips(false);
     Show(ExitControls, false);
     Show(PauseLockControls, false);
     Show(NextControls, false);
@@ -112,15 +116,11 @@ bool PlayPauseExit::NextShown() {
 }
 
 void PlayPauseExit::EnableStrips() {
-    Show(_Strips, true);
-    for (auto& s : _Sliders)
-        Show(s, false);
+    ShowStrips(true);
 }
 
 void PlayPauseExit::DisableStrips() {
-    Show(_Strips, false);
-    for (auto& s : _Sliders)
-        Show(s, true);
+    ShowStrips(false);
     Spells::ChangePointerStatic();
 }
 
