@@ -14,13 +14,6 @@ void Show(const engine::ObjectHandle& o, bool on) {
     if (auto* obj = o.TryGet()) obj->SetActive(on);
 }
 
-// The letterbox strips in place of the heads-up bars, or back.
-void ShowStrips(bool on) {
-    Show(PlayPauseExit::_Strips, on);
-    for (auto& s : PlayPauseExit::_Sliders)
-        Show(s, !on);
-}
-
 void ShowPhoneControls(bool on) {
     for (auto& o : PlayPauseExit::_PhoneControls)
         Show(o, on);
@@ -47,8 +40,8 @@ void PlayPauseExit::Awake() {
     if (auto* strips = world.FindWithTag("Strips")) _Strips = strips->GetHandle();
     for (auto* s : world.FindAllWithTag("Sliders"))
         _Sliders.push_back(s->GetHandle());
-    // Strips off and the bars on; a scene load leaves the spell selection as it is.
-    ShowStrips(false);
+    // A scene load leaves the spell selection as it is.
+    HideStripsOnly();
     Show(ExitControls, false);
     Show(PauseLockControls, false);
     Show(NextControls, false);
@@ -116,11 +109,19 @@ bool PlayPauseExit::NextShown() {
 }
 
 void PlayPauseExit::EnableStrips() {
-    ShowStrips(true);
+    Show(_Strips, true);
+    for (auto& s : _Sliders)
+        Show(s, false);
+}
+
+void PlayPauseExit::HideStripsOnly() {
+    Show(_Strips, false);
+    for (auto& s : _Sliders)
+        Show(s, true);
 }
 
 void PlayPauseExit::DisableStrips() {
-    ShowStrips(false);
+    HideStripsOnly();
     Spells::ChangePointerStatic();
 }
 
