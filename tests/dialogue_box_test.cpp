@@ -4,6 +4,7 @@
 
 #include "dialogue/dialogue_mass.h"
 #include "dialogue_scene.h"
+#include "hero/spells.h"
 #include "menus/quick_menu.h"
 #include "state/options.h"
 
@@ -120,6 +121,29 @@ TEST(DialogBox, LineEndByPauseLockAndForCutscene) {
         EXPECT_EQ(w.TimeScale(), 1) << where;
         ASSERT_TRUE(w.tw.StepUntil([] { return comment1::IsLock; }, 5)) << where;
         EXPECT_EQ(w.BoxText(), "") << where;
+    }
+}
+
+// Next shown only so that a held line can go on is hidden again when the list ends; left on
+// screen it would speed up the game with no dialogue running. Next shown beforehand (the
+// cutscene set) stays.
+TEST(DialogBox, NextShownForAHeldLineGoesAtTheEnd) {
+    for (bool pad : {false, true}) {
+        for (bool shownBefore : {false, true}) {
+            DialogueWorld w("", "[0, 0]", pad);
+            Options::ToDoPauseInCutscenes = true;
+            std::string where = std::string(pad ? "pad" : "touch") +
+                                (shownBefore ? ", cutscene set shown" : ", nothing shown");
+            const char* next = pad ? "DialogueControls/PadControls" : "DialogueControls/Next";
+            if (shownBefore) PlayPauseExit::EnableDialogueControlsForCutscene();
+            // A scripted list that leaves the controls as they are at its end.
+            w.Start(Dialog::Dialogue3(Dialog::masDial, {0}, {2}, {3}, 0.05f, 0.2f, false, true));
+            ASSERT_TRUE(w.tw.StepUntil([] { return Dialog::DialoguePhase == 3; }, 120)) << where;
+            EXPECT_TRUE(w.Shown(next)) << where;
+            Dialog::ChangeDialoguePhase();
+            ASSERT_TRUE(w.tw.StepUntil([] { return comment1::IsLock; }, 5)) << where;
+            EXPECT_EQ(w.Shown(next), shownBefore) << where;
+        }
     }
 }
 
@@ -273,6 +297,20 @@ TEST(DialogControls, ShowAndHideInTouchAndGamepadMode) {
         PlayPauseExit::DisableStrips();
         EXPECT_FALSE(w.Shown("Strips")) << where;
     }
+}
+
+// Loading a scene with the dialogue interface keeps the hero's spell selection; only the end of
+// a cutscene moves it on (and clears the swords in flight).
+TEST(DialogControls, SceneLoadKeepsTheSelectedSpell) {
+    DialogueWorld w("", "[0, 0]", false, [] {
+        Spells::SpellsList = {1, 2, 3, 0, 0};
+        Spells::Pointer = 1;
+    });
+    EXPECT_EQ(Spells::Pointer, 1);
+    EXPECT_FALSE(w.Shown("Strips"));
+    PlayPauseExit::EnableStrips();
+    PlayPauseExit::DisableStrips();
+    EXPECT_EQ(Spells::Pointer, 2);
 }
 
 TEST(DialogControls, PauseLockSwitchUpdatesEveryAnimationAndIsStored) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue_scene.h"
+#include "hero/spells.h"
 #include "platform/timeline.h"
 #include "state/event_saving_system.h"
 
@@ -211,14 +212,18 @@ TEST(Cutscene, MusicStopsAndTheLastTrackComesBack) {
     }
 }
 
-// In a scene already visited the cutscene stops at once and hands the hero back.
+// In a scene already visited the cutscene stops at once and hands the hero back; coming back
+// to the scene leaves the selected spell as it was.
 TEST(Cutscene, VisitedSceneReleasesTheHero) {
     CutsceneWorld w({}, [] {
         EventSavingSystem::HeroWasHere[kScene] = true;
         EventSavingSystem::LevelCoordsX[kScene] = 2;
         EventSavingSystem::LevelCoordsY[kScene] = -1;
+        Spells::SpellsList = {1, 2, 3, 0, 0};
+        Spells::Pointer = 1;
     });
     w.tw.Step(4);
+    EXPECT_EQ(Spells::Pointer, 1);
     EXPECT_FALSE(w.Object("Director"));
     EXPECT_FALSE(EventSavingSystem::UsedEvents[kEvent]);
     EXPECT_EQ(w.tw.World().FindWithTag("Player")->Position().XY(), (engine::Vec2{2, -1}));

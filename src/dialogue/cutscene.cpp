@@ -151,7 +151,8 @@ void DirectorCutScene::SettleVisited() {
     if (StopMusic) Quietly([] { AudioSystem::_CallMusic(AudioSystem::PrevMusic, 0.5f, 0, 1); });
     PlayPauseExit::DisableDialogueControls();
     if (auto* action = ActiveButton.TryGet()) action->SetActive(true);
-    Quietly([] { PlayPauseExit::DisableStrips(); });
+    // No cutscene was seen: the bars come back without moving the spell selection.
+    PlayPauseExit::HideStripsOnly();
     comment1::IsLock = true;
     moveScript::moveyes = true;
     GetWorld().Destroy(Object());

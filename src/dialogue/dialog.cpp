@@ -79,6 +79,7 @@ void Dialog::ResetStatics() {
     DialoguePhase = kPhaseNormal;
     DialoguePhaseLocker = false;
     CanBeSpeedUp = true;
+    nextShownForHold = false;
 }
 
 void Dialog::Awake() {
@@ -122,13 +123,21 @@ void Dialog::SetTimeScale(double scale) {
     if (!GamePaused()) TimeScale() = scale;
 }
 
+void Dialog::HideNextShownForHold() {
+    if (nextShownForHold) PlayPauseExit::HideNext();
+    nextShownForHold = false;
+}
+
 void Dialog::LineEnd(bool ForCutscene) {
     DialoguePhaseLocker = false;
     if (Options::ToDoPauseInCutscenes && ForCutscene) {
         DialoguePhase = kPhaseWaiting;
         TimeScale() = 0;
         // Whoever started the line, Next must be there to let it go on.
-        PlayPauseExit::ShowNext();
+        if (!PlayPauseExit::NextShown()) {
+            PlayPauseExit::ShowNext();
+            nextShownForHold = true;
+        }
     } else {
         DialoguePhase = kPhaseNormal;
         TimeScale() = 1;
@@ -141,6 +150,7 @@ engine::Seq Dialog::Dialogue(std::string inputText, std::vector<int> masvoice, i
     DialoguePhase = kPhaseNormal;
     TimeScale() = 1;
     DialoguePhaseLocker = false;
+    nextShownForHold = false;
     comment1::IsLock = false;
     ShowBox(true);
     avatarevent::avatarchange(massav);
@@ -158,6 +168,7 @@ engine::Seq Dialog::Dialogue(std::string inputText, std::vector<int> masvoice, i
     comment1::IsLock = true;
     DisableImage();
     if (DisableCutsceneControls) PlayPauseExit::DisableDialogueControls();
+    HideNextShownForHold();
     CanvasJoystickControl::IsCutscene = false;
     FreeHeroAnimation();
     DialoguePhase = kPhaseNormal;
@@ -170,6 +181,7 @@ engine::Seq Dialog::Dialogue3(std::vector<std::string> mass, std::vector<int> ma
     DialoguePhase = kPhaseNormal;
     TimeScale() = 1;
     DialoguePhaseLocker = false;
+    nextShownForHold = false;
     if (ForCutscene) CanvasJoystickControl::IsCutscene = true;
     comment1::IsLock = false;
     ShowBox(true);
@@ -204,6 +216,7 @@ void Dialog::CloseList(bool DisableCutsceneControls) {
     comment1::IsLock = true;
     DisableImage();
     if (DisableCutsceneControls) PlayPauseExit::DisableDialogueControls();
+    HideNextShownForHold();
     FreeHeroAnimation();
     CanvasJoystickControl::IsCutscene = false;
     DialoguePhaseLocker = false;

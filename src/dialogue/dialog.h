@@ -79,7 +79,11 @@ class Dialog : public engine::Component {
     void Start() override;
 
   private:
+    // Next was shown only to let a held line go on; the dialogue's end hides it again.
+    inline static bool nextShownForHold = false;
+
     static void LineEnd(bool ForCutscene);
+    static void HideNextShownForHold();
     static void CloseList(bool DisableCutsceneControls);
 };
 

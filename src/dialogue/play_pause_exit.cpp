@@ -40,11 +40,8 @@ void PlayPauseExit::Awake() {
     if (auto* strips = world.FindWithTag("Strips")) _Strips = strips->GetHandle();
     for (auto* s : world.FindAllWithTag("Sliders"))
         _Sliders.push_back(s->GetHandle());
-    try {
-        DisableStrips();
-    } catch (const std::exception&) {
-        // No hero whose spell selection could move.
-    }
+    // A scene load leaves the spell selection as it is.
+    HideStripsOnly();
     Show(ExitControls, false);
     Show(PauseLockControls, false);
     Show(NextControls, false);
@@ -102,16 +99,29 @@ void PlayPauseExit::ShowNext() {
     Show(Options::IsRealJoystick ? _JoystickControls : _NextControls, true);
 }
 
+void PlayPauseExit::HideNext() {
+    Show(Options::IsRealJoystick ? _JoystickControls : _NextControls, false);
+}
+
+bool PlayPauseExit::NextShown() {
+    auto* o = (Options::IsRealJoystick ? _JoystickControls : _NextControls).TryGet();
+    return o && o->ActiveSelf();
+}
+
 void PlayPauseExit::EnableStrips() {
     Show(_Strips, true);
     for (auto& s : _Sliders)
         Show(s, false);
 }
 
-void PlayPauseExit::DisableStrips() {
+void PlayPauseExit::HideStripsOnly() {
     Show(_Strips, false);
     for (auto& s : _Sliders)
         Show(s, true);
+}
+
+void PlayPauseExit::DisableStrips() {
+    HideStripsOnly();
     Spells::ChangePointerStatic();
 }
 

@@ -40,9 +40,13 @@ class PlayPauseExit : public engine::Component {
     static void OffExit();
     static void EnableStrips();
     static void DisableStrips();
+    // The strips hidden and the bars shown, the spell selection left as it is.
+    static void HideStripsOnly();
     static void UpdateAnimatorParameters();
     // Shows Next (the gamepad set in gamepad mode) so that a line held for Next can go on.
     static void ShowNext();
+    static void HideNext();
+    static bool NextShown();
 
     // Button handlers bound in the level data.
     void DialogueButtPhase();
