@@ -215,6 +215,37 @@ TEST_F(UiFixture, PointersGoToTheTopmostCatcherAndStayWithIt) {
     EXPECT_EQ(UI::Get().ActivePointers(), 0u);
 }
 
+// A nested canvas that sorts on its own lies above a later, higher canvas; without the switch
+// it stays in its parent's tree, below.
+TEST_F(UiFixture, ANestedCanvasCanSortOnItsOwn) {
+    for (bool own : {true, false}) {
+        const char* probe = R"(,{"type": "Image"},{"type": "Probe"})";
+        std::string panel = Box("Panel", 0, 0, 1280, 720,
+                                own ? R"(,{"type": "Canvas",
+            "sortingOrder": 9, "overrideSorting": true},{"type": "Image"},{"type": "Probe"})"
+                                    : probe);
+        std::string box = Box("Box", 0, 0, 1280, 200, probe);
+        tw.LoadJson(R"({"objects": [
+          {"name": "Hud", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [)" +
+                    panel + R"(]},
+          {"name": "Dialogue", "components": [{"type": "Canvas", "sortingOrder": 5}],
+           "children": [)" +
+                    box + "]}]}");
+        Pointer(PointerEvent::Kind::Down, 0, 100, 720 - 100);
+        Pointer(PointerEvent::Kind::Up, 0, 100, 720 - 100);
+        EXPECT_EQ(ProbeOf("Hud/Panel").seen.size(), own ? 3u : 0u) << own;
+        EXPECT_EQ(ProbeOf("Dialogue/Box").seen.size(), own ? 0u : 3u) << own;
+        // Above the box it is the panel either way.
+        ProbeOf("Hud/Panel").seen.clear();
+        Pointer(PointerEvent::Kind::Down, 0, 100, 720 - 500);
+        Pointer(PointerEvent::Kind::Up, 0, 100, 720 - 500);
+        EXPECT_EQ(ProbeOf("Hud/Panel").seen.size(), 3u) << own;
+        for (const char* root : {"Hud", "Dialogue"})
+            tw.World().Destroy(tw.Require(root));
+        tw.Step(1);
+    }
+}
+
 TEST_F(UiFixture, ButtonClickBoundInDataCallsTheOperation) {
     std::string ok = Box("Ok", 0, 0, 100, 40,
                          R"(,{"type": "Image"},{"type": "Button", "onClickObject": "Menu",

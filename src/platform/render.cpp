@@ -484,6 +484,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
             }
         }
         for (auto* ch : o.Children()) {
+            if (SortsOnItsOwn(*ch)) continue;  // drawn as a canvas of its own
             float s = scale;
             if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
                 s = c->scaleFactor;

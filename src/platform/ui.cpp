@@ -29,13 +29,14 @@ bool CatchesPointer(const GameObject& o) {
     return false;
 }
 
-// Depth-first in drawing order; the last hit is the topmost.
+// Depth-first in drawing order; the last hit is the topmost. Nested canvases that sort on
+// their own are walked as canvases of their own.
 void HitWalk(const GameObject& o, Vec2 p, GameObject*& hit) {
     if (!o.ActiveSelf() || !o.Alive()) return;
     if (CatchesPointer(o) && o.GetComponent<RectTransform>()->ContainsScreenPoint(p))
         hit = const_cast<GameObject*>(&o);
     for (auto* ch : o.Children())
-        HitWalk(*ch, p, hit);
+        if (!SortsOnItsOwn(*ch)) HitWalk(*ch, p, hit);
 }
 
 // The first active enabled PointerHandler from the hit object up to its canvas.
@@ -120,12 +121,18 @@ std::vector<Canvas*> CanvasesInOrder(World& world) {
         auto* c = static_cast<Canvas*>(&k);
         if (!c->Enabled()) return;
         GameObject* p = c->Object().Parent();
-        if (p && CanvasOf(*p)) return;  // a nested canvas is drawn with its parent's tree
+        // A nested canvas is drawn with its parent's tree unless it sorts on its own.
+        if (p && CanvasOf(*p) && !c->overrideSorting) return;
         out.push_back(c);
     });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
+}
+
+bool SortsOnItsOwn(const GameObject& o) {
+    auto* c = o.GetComponent<Canvas>();
+    return c && c->Enabled() && c->overrideSorting && o.Parent();
 }
 
 // ---- RectTransform ----
@@ -373,7 +380,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("renderMode", &Canvas::renderMode)
         .Field("worldCamera", &Canvas::worldCamera)
         .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
     registry.Add<RectTransform>()
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)

@@ -9,6 +9,7 @@
 //
 // Drawing. Canvases are drawn over the world, by sortingOrder, then creation order; inside a
 // canvas, parents before children and children in sibling order, so later siblings are on top.
+// A nested canvas with overrideSorting is drawn (and hit) as a canvas of its own.
 //
 // Pointer routing. A pointer down hits the topmost active Image or Text with raycastTarget whose
 // rectangle contains the point (a canvas with a higher sortingOrder is above); from that object
@@ -134,6 +135,9 @@ class Canvas : public Component {
     Handle<Camera> worldCamera;                              // used in ScreenSpaceCamera mode
     float scaleFactor = 1;
     int sortingOrder = 0;
+    // A canvas inside another one is drawn and hit with its parent's tree, unless this is set:
+    // then it stands on its own at its own sortingOrder (a pause panel above a later canvas).
+    bool overrideSorting = false;
 
     // The camera of a ScreenSpaceCamera canvas, null for an overlay.
     Camera* EventCamera() const;
@@ -296,6 +300,9 @@ class UI : public Service {
 
 // The canvases of the world in drawing order (bottom first).
 std::vector<Canvas*> CanvasesInOrder(World& world);
+// True for an object whose enabled Canvas sorts on its own (overrideSorting): tree walks of its
+// parent's canvas skip it.
+bool SortsOnItsOwn(const GameObject& o);
 
 void RegisterUiComponents(ComponentRegistry& registry);
 
