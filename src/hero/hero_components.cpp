@@ -6,7 +6,6 @@
 #include "hero/move_script.h"
 #include "hero/player_bullets.h"
 #include "hero/spells.h"
-#include "hero/test_hazard.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
 #include "state/save_point.h"
@@ -76,7 +75,6 @@ void RegisterHeroComponents(engine::ComponentRegistry& reg) {
         .Field("BlackImage", &NextLevelOnEnable::BlackImage)
         .Field("BlackImageName", &NextLevelOnEnable::BlackImageName)
         .Field("scale", &NextLevelOnEnable::scale);
-    reg.Add<TestHazard>().Field("damage", &TestHazard::damage);
     reg.Add<SavePoint>().Field("titre", &SavePoint::titre);
 }
 
