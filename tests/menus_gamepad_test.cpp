@@ -14,6 +14,7 @@
 #include "menus/canvas_joystick_control.h"
 #include "menus/main_menu.h"
 #include "menus/menu_appearance.h"
+#include "menus/quick_menu.h"
 #include "menus_support.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -182,9 +183,14 @@ TEST_F(PadOnGraph, StartPausesSkipsAndStopsAfterDeath) {
     EXPECT_EQ(time.timeScale, 1);
     EXPECT_FALSE(CanvasJoystickControl::PausedByPad);
 
-    // In a cutscene Start skips it.
+    // In a cutscene Start skips it, but not while the touch pause menu holds the game.
     CanvasJoystickControl::IsCutscene = true;
     time.timeScale = 0;
+    QuickMenu::pause_now = true;
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(CanvasJoystickControl::IsCutscene);
+    EXPECT_EQ(time.timeScale, 0);
+    QuickMenu::pause_now = false;
     pad.Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(CanvasJoystickControl::IsCutscene);
     EXPECT_TRUE(moveScript::activate);

@@ -5,6 +5,7 @@
 #include "hero/character1.h"
 #include "hero/move_script.h"
 #include "menus/main_menu.h"
+#include "menus/quick_menu.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -100,6 +101,8 @@ void CanvasJoystickControl::Select(UIElement* element) {
 
 void CanvasJoystickControl::CutsceneOrPause() {
     if (IsCutscene) {
+        // The touch pause menu holds the game: a skip now would run it behind the open panel.
+        if (QuickMenu::pause_now) return;
         World::Get().Time().timeScale = 1;
         IsCutscene = false;
         moveScript::activate = true;
