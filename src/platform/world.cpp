@@ -361,7 +361,7 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
 void World::Resume(SeqState& s) {
     if (s.finished || s.stopped || !s.handle) return;
     s.wait = WaitKind::None;
-    s.awaited.reset();
+    if (s.awaited) s.awaited.reset();
     s.running = true;
     runningStack_.push_back(&s);
     s.handle.resume();
@@ -478,7 +478,10 @@ double World::TimedQueue::PopInto(std::vector<Queued>& out) {
                   [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
     const size_t i = heap.back();
     heap.pop_back();
-    out.insert(out.end(), pool[i].waits.begin(), pool[i].waits.end());
+    if (out.empty())
+        out.swap(pool[i].waits);  // the common case of one due reading: no copy
+    else
+        out.insert(out.end(), pool[i].waits.begin(), pool[i].waits.end());
     pool[i].waits.clear();
     unused.push_back(i);
     if (last == i) last = static_cast<size_t>(-1);
