@@ -158,6 +158,22 @@ TEST(PhysicsContacts, RestingBodyInAZoneGetsAStayEveryStep) {
     EXPECT_NEAR(hero.Position().x, 0.2f, 1e-6);
 }
 
+// Objects whose components have no stay entry are passed over; one added during the contact
+// must still get its stays from the next step on.
+TEST(PhysicsContacts, StayReceiverAddedDuringAContactGetsStays) {
+    Scene s;
+    auto& zone = s.W().CreateObject("Zone");
+    auto& box = zone.AddComponent<BoxCollider2D>();
+    box.SetSize({2, 2});
+    box.SetTrigger(true);
+    s.Body("Hero", {0.2f, 0});
+    s.tw.Step(3);
+    auto& late = zone.AddComponent<Recorder>();
+    s.tw.Step(4);
+    EXPECT_EQ(late.CountKind("TriggerEnter"), 0);
+    EXPECT_EQ(late.CountKind("TriggerStay"), 4);
+}
+
 TEST(PhysicsContacts, StayComesInTheStepAPairBegins) {
     using Lines = std::vector<std::string>;
     // One step inside, then moved away by code: begin and stay in that step, end in the next.

@@ -233,6 +233,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     c->objectKeep_ = shared_from_this();
     world_->Listed(*c);
+    entryMask_ |= c->entryPoints_;
     components_.push_back(c);
     world_->Relist(*c);
     if (building_ || isTemplate_ || !alive_ || !hierarchyActive_) return;

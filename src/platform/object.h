@@ -105,21 +105,23 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class GameObject;
     friend class World;
     GameObject* object_ = nullptr;
-    std::shared_ptr<GameObject> objectKeep_;
-    std::vector<std::weak_ptr<SeqState>>
-        hosted_;  // sequences started on this component  // cycle broken when the object is removed
+    std::shared_ptr<GameObject> objectKeep_;  // cycle broken when the object is removed
+    // Sequences started on this component; made at the first (most components start none,
+    // and a pass over many components streams fewer bytes).
+    std::unique_ptr<std::vector<std::weak_ptr<SeqState>>> hosted_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;
     bool pendingRemove_ = false;
-    // The world's lists of live components this one is in (world.h).
-    unsigned entryPoints_ = kEveryEntry;
-    unsigned long long attachOrder_ = 0, objectOrder_ = 0;
+    // The world's lists of live components this one is in (world.h). Packed with the flags:
+    // a pass over many components streams fewer bytes.
     bool inUpdates_ = false, inFixedUpdates_ = false;
+    unsigned entryPoints_ = kEveryEntry;
+    unsigned trackedKnown_ = 0;
+    unsigned long long attachOrder_ = 0, objectOrder_ = 0;
     unsigned long long trackedMask_ = 0, trackedIn_ = 0;
-    size_t trackedKnown_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -147,6 +149,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // Destroy was requested; the object stays findable until the end of that frame.
     bool DestroyPending() const { return destroyPending_; }
     bool IsTemplate() const { return isTemplate_; }
+    // Entry points that a component of it has or had: none of its components has any other.
+    unsigned EntryMask() const { return entryMask_; }
 
     // Transform. Positions are world coordinates unless named Local.
     Vec3 LocalPosition() const { return localPos_; }
@@ -253,6 +257,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool building_ = false;  // created but entries not run yet (scene load, template copy)
     bool surviveLoads_ = false;
     bool hierarchyActive_ = false;  // last propagated state
+    unsigned entryMask_ = 0;
     unsigned long long order_ = 0;
     Vec3 localPos_{};
     float localRot_ = 0;

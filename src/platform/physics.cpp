@@ -612,7 +612,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     }
 
     void Deliver(GameObject* o, Phase phase, bool trigger, Collider& other) {
-        if (!o || !o->Alive()) return;
+        if (!o || !o->Alive() || !(o->EntryMask() & EntryOf(phase, trigger))) return;
         for (size_t k = 0; k < o->Components().size(); ++k) {
             if (!o->ActiveInHierarchy()) return;
             Component* c = o->Components()[k].get();

@@ -347,7 +347,8 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
     s->self = s;
     s->order = nextSequence_++;
     sequences_.push_back(s);
-    auto& hosted = host.hosted_;
+    if (!host.hosted_) host.hosted_ = std::make_unique<std::vector<std::weak_ptr<SeqState>>>();
+    auto& hosted = *host.hosted_;
     if (hosted.size() >= 8 && hosted.size() % 8 == 0)
         std::erase_if(hosted, [](const std::weak_ptr<SeqState>& w) {
             auto p = w.lock();
@@ -425,7 +426,7 @@ void World::StopSequence(const std::shared_ptr<SeqState>& s) {
             ws->waitFrame = nextFrame_.back().waitFrame = time_.frameCount - 1;
             if (inResumePass_ && ws->order > passAt_ && ws->order < passEnd_) {
                 nextFrame_.pop_back();
-                readyLate_.push_back({ws.get(), ws->waitId, ws->waitFrame});
+                readyLate_.push_back({ws.get(), ws->waitId, ws->waitFrame, ws->order});
                 std::push_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             }
         }
@@ -434,18 +435,19 @@ void World::StopSequence(const std::shared_ptr<SeqState>& s) {
 }
 
 void World::StopSequences(const Component* host) {
-    if (!host || host->hosted_.empty()) return;
-    auto hosted = std::move(const_cast<Component*>(host)->hosted_);
-    const_cast<Component*>(host)->hosted_.clear();
+    if (!host || !host->hosted_ || host->hosted_->empty()) return;
+    auto& list = *const_cast<Component*>(host)->hosted_;
+    auto hosted = std::move(list);
+    list.clear();
     for (auto& w : hosted)
         if (auto s = w.lock()) StopSequence(s);
 }
 
 bool World::EarlierStart(const Queued& a, const Queued& b) {
-    return a.s->order < b.s->order;
+    return a.order < b.order;
 }
 bool World::LaterStart(const Queued& a, const Queued& b) {
-    return a.s->order > b.s->order;
+    return a.order > b.order;
 }
 
 void World::TimedQueue::Push(double at, Queued q) {
@@ -501,10 +503,10 @@ void World::Wait(SeqState& s, WaitKind kind, double seconds) {
     const unsigned long long id = ++s.waitId;
     switch (kind) {
         case WaitKind::NextFrame:
-            nextFrame_.push_back({&s, id, s.waitFrame});
+            nextFrame_.push_back({&s, id, s.waitFrame, s.order});
             break;
         case WaitKind::PhysicsStep:
-            nextStep_.push_back({&s, id, s.waitFrame});
+            nextStep_.push_back({&s, id, s.waitFrame, s.order});
             break;
         case WaitKind::GameTime:
         case WaitKind::RealTime: {
@@ -513,7 +515,8 @@ void World::Wait(SeqState& s, WaitKind kind, double seconds) {
             s.since = kind == WaitKind::GameTime ? gameClock_ : realClock_;
             const double due = s.since + seconds - kTimeEpsilon;
             if (std::isnan(due) || due == std::numeric_limits<double>::infinity()) break;
-            (kind == WaitKind::GameTime ? gameTimed_ : realTimed_).Push(due, {&s, id, s.waitFrame});
+            (kind == WaitKind::GameTime ? gameTimed_ : realTimed_)
+                .Push(due, {&s, id, s.waitFrame, s.order});
             break;
         }
         default:
@@ -580,7 +583,7 @@ void World::ResumeSequences(bool physicsStep) {
     while (i < ready_.size() || !readyLate_.empty()) {
         Queued q;
         if (!readyLate_.empty() &&
-            (i == ready_.size() || readyLate_.front().s->order < ready_[i].s->order)) {
+            (i == ready_.size() || readyLate_.front().order < ready_[i].order)) {
             std::pop_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             q = readyLate_.back();
             readyLate_.pop_back();

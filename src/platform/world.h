@@ -276,7 +276,8 @@ class World {
     struct Queued {
         SeqState* s;
         unsigned long long waitId;
-        long long waitFrame;  // of that wait: no need to look at the sequence to know it
+        long long waitFrame;       // of that wait: no need to look at the sequence to know it
+        unsigned long long order;  // the sequence's start order, likewise for sorting
     };
     // Timed waits ending at one clock reading, in the order they began (those that begin
     // together, as a pass resumes them, share one).
