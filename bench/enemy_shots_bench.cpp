@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -18,6 +17,8 @@
 #include "platform/services.h"
 #include "platform/statics.h"
 #include "platform/world.h"
+
+#include "side_by_side.h"
 
 using namespace engine;
 
@@ -137,23 +138,8 @@ void BM_EnemyShotsAgainstBareBox2D(benchmark::State& state) {
     world.Frame();
     bare.Step(float(kStep), 8, 3);
 
-    using Clock = std::chrono::steady_clock;
-    double engineSec = 0, bareSec = 0;
-    long long frames = 0, live = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        world.Frame();
-        auto t1 = Clock::now();
-        bare.Step(float(kStep), 8, 3);
-        auto t2 = Clock::now();
-        engineSec += std::chrono::duration<double>(t1 - t0).count();
-        bareSec += std::chrono::duration<double>(t2 - t1).count();
-        ++frames;
-    }
-    live = static_cast<long long>(world.FindAllWithTag("bullets").size());
-    state.counters["engine_ms"] = engineSec * 1e3 / double(frames);
-    state.counters["box2d_ms"] = bareSec * 1e3 / double(frames);
-    state.counters["ratio"] = engineSec / bareSec;
+    bench::TimeAgainstBareBox2D(state, world, bare, kStep, [] {});
+    const auto live = static_cast<long long>(world.FindAllWithTag("bullets").size());
     state.counters["live_shots"] = double(live);
     state.counters["touching"] = double(Physics::Get().TouchingPairCount());
 }

@@ -6,13 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "platform/physics.h"
 #include "platform/services.h"
 #include "platform/world.h"
+
+#include "side_by_side.h"
 
 using namespace engine;
 
@@ -142,23 +143,9 @@ void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
     bare.Step(float(kStep), 8, 3);
     ZoneCounter::entries = 0;
 
-    using Clock = std::chrono::steady_clock;
-    double engineSec = 0, bareSec = 0;
-    long long pairs = 0, frames = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        world.Frame();
-        auto t1 = Clock::now();
-        bare.Step(float(kStep), 8, 3);
-        auto t2 = Clock::now();
-        engineSec += std::chrono::duration<double>(t1 - t0).count();
-        bareSec += std::chrono::duration<double>(t2 - t1).count();
-        pairs += Physics::Get().TouchingPairCount();
-        ++frames;
-    }
-    state.counters["engine_ms"] = engineSec * 1e3 / double(frames);
-    state.counters["box2d_ms"] = bareSec * 1e3 / double(frames);
-    state.counters["ratio"] = engineSec / bareSec;
+    long long pairs = 0;
+    const long long frames = bench::TimeAgainstBareBox2D(
+        state, world, bare, kStep, [&] { pairs += Physics::Get().TouchingPairCount(); });
     state.counters["touching"] = double(pairs) / double(frames);
     state.counters["entries_per_frame"] = double(ZoneCounter::entries) / double(frames);
 }
