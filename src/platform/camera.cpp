@@ -18,13 +18,15 @@ void SetLogicalScreenSize(Vec2 size) {
 Camera* Camera::Main() {
     World* w = World::Current();
     if (!w) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>()) {
-        if (!c->Enabled()) continue;
-        if (c->Object().CompareTag("MainCamera")) return c;
+    // The world's live list of cameras: asked every frame by game code, it scans nothing else.
+    Camera *first = nullptr, *main = nullptr;
+    w->Live<Camera>().ForEach([&](Component& k) {
+        auto* c = static_cast<Camera*>(&k);
+        if (main || !c->Enabled()) return;
+        if (c->Object().CompareTag("MainCamera")) main = c;
         if (!first) first = c;
-    }
-    return first;
+    });
+    return main ? main : first;
 }
 
 namespace {
