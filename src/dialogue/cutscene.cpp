@@ -15,6 +15,7 @@
 #include "platform/world.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
+#include "world/level_common.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ engine::Seq StartSequence(engine::Component& host, engine::ObjectHandle director
     engine::Handle<engine::Image> fade(&ImageOf("Imagelvl"));
     co_await host.StartCoroutine(FadeToBlack(fade, rate));
     if (x != 0 && y != 0) {
-        engine::GameObject* hero = W().Find("hero");
-        if (!hero) hero = W().FindWithTag("Player");
-        if (hero) hero->SetPosition(engine::Vec3{x, y, z});
+        if (engine::GameObject* hero = world::FindHero()) hero->SetPosition(engine::Vec3{x, y, z});
     }
     directorObject->SetActive(true);
     co_await host.StartCoroutine(FadeBack(fade, rate));
