@@ -15,21 +15,22 @@ void ComponentList::Add(Component& c, Key key) {
     size_t i = Find(key);
     if (i < entries_.size() && entries_[i].key == key) {
         Entry& e = entries_[i];
-        if (e.c) return;
-        e.c = &c;
+        if (comps_[i]) return;
+        comps_[i] = &c;
         --holes_;
         // Taken out and back during the running pass: it was there when the pass began.
         if (!(passes_ > 0 && e.removed > passLimit_)) e.added = ++stamp_;
         return;
     }
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, &c, ++stamp_, 0});
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, ++stamp_, 0});
+    comps_.insert(comps_.begin() + static_cast<std::ptrdiff_t>(i), &c);
     if (cursor_ != kNone && i <= cursor_) ++cursor_;
 }
 
 void ComponentList::Remove(const Component& c, Key key) {
     size_t i = Find(key);
-    if (i >= entries_.size() || entries_[i].c != &c) return;
-    entries_[i].c = nullptr;
+    if (i >= entries_.size() || comps_[i] != &c) return;
+    comps_[i] = nullptr;
     entries_[i].removed = ++stamp_;
     ++holes_;
     if (passes_ == 0 && holes_ > 16 && holes_ * 2 > entries_.size()) Compact();
@@ -37,16 +38,24 @@ void ComponentList::Remove(const Component& c, Key key) {
 
 bool ComponentList::Contains(const Component& c, Key key) const {
     size_t i = Find(key);
-    return i < entries_.size() && entries_[i].c == &c;
+    return i < entries_.size() && comps_[i] == &c;
 }
 
 void ComponentList::Clear() {
     entries_.clear();
+    comps_.clear();
     holes_ = 0;
 }
 
 void ComponentList::Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.c; });
+    size_t keep = 0;
+    for (size_t i = 0; i < comps_.size(); ++i)
+        if (comps_[i]) {
+            comps_[keep] = comps_[i];
+            entries_[keep++] = entries_[i];
+        }
+    comps_.resize(keep);
+    entries_.resize(keep);
     holes_ = 0;
 }
 

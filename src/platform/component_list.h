@@ -28,7 +28,7 @@ class ComponentList {
     void Add(Component& c, Key key);
     void Remove(const Component& c, Key key);
     bool Contains(const Component& c, Key key) const;
-    size_t Size() const { return entries_.size() - holes_; }
+    size_t Size() const { return comps_.size() - holes_; }
     void Clear();
 
     template <class F>
@@ -41,9 +41,10 @@ class ComponentList {
     }
 
   private:
+    // Parallel to the components: a pass reads only the dense pointers (and the stamps in a
+    // snapshot pass), lookups only these.
     struct Entry {
         Key key;
-        Component* c;
         unsigned long long added, removed;
     };
     size_t Find(Key key) const;  // first entry not before key
@@ -65,17 +66,16 @@ class ComponentList {
                 --l.passes_;
                 l.cursor_ = outer ? kNone : saved;
                 l.passLimit_ = savedLimit;
-                if (l.passes_ == 0 && l.holes_ > 16 && l.holes_ * 2 > l.entries_.size())
-                    l.Compact();
+                if (l.passes_ == 0 && l.holes_ > 16 && l.holes_ * 2 > l.comps_.size()) l.Compact();
             }
         } done{*this, outer, saved, savedLimit};
-        for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
+        for (cursor_ = 0; cursor_ < comps_.size(); ++cursor_) {
             // Long lists outgrow the cache: the components a few entries on are fetched now.
-            if (cursor_ + kAhead < entries_.size())
-                if (const Component* next = entries_[cursor_ + kAhead].c) Prefetch(next);
-            const Entry& e = entries_[cursor_];
-            if (!e.c || (snapshot && e.added > limit)) continue;
-            fn(*e.c);
+            if (cursor_ + kAhead < comps_.size())
+                if (const Component* next = comps_[cursor_ + kAhead]) Prefetch(next);
+            Component* c = comps_[cursor_];
+            if (!c || (snapshot && entries_[cursor_].added > limit)) continue;
+            fn(*c);
         }
     }
 
@@ -86,6 +86,7 @@ class ComponentList {
         __builtin_prefetch(static_cast<const char*>(p) + 64);
         __builtin_prefetch(static_cast<const char*>(p) + 128);
     }
+    std::vector<Component*> comps_;  // null where one was removed
     std::vector<Entry> entries_;
     size_t holes_ = 0;
     size_t cursor_ = kNone;  // the entry the running pass is at

@@ -41,7 +41,7 @@ void Component::StopAllCoroutines() {
     GetWorld().StopSequences(this);
 }
 void Component::StopCoroutine(const SeqRef& seq) {
-    if (seq.State() && seq.State()->hostRaw == this) GetWorld().StopSequence(seq.State());
+    if (seq.State() && seq.State()->links->hostRaw == this) GetWorld().StopSequence(seq.State());
 }
 
 std::shared_ptr<void> Seq::promise_type::KeepAliveOf(Component& c) {

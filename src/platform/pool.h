@@ -13,8 +13,12 @@
 
 namespace engine::pool {
 
-void* Allocate(std::size_t bytes);
-void Free(void* block, std::size_t bytes) noexcept;
+// Blocks of different families never share a slab: a pass over one family (say, the states of
+// all sequences) reads lines that hold nothing but that family.
+enum class Family { Blocks, Frames };
+
+void* Allocate(std::size_t bytes, Family family = Family::Blocks);
+void Free(void* block, std::size_t bytes, Family family = Family::Blocks) noexcept;
 
 template <class T>
 struct Allocator {

@@ -46,20 +46,22 @@ class Seq {
             return Seq(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Frames come from the engine's pool: those started together lie together.
-        static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+        static void* operator new(std::size_t bytes) {
+            return pool::Allocate(bytes, pool::Family::Frames);
+        }
         static void operator delete(void* frame, std::size_t bytes) noexcept {
-            pool::Free(frame, bytes);
+            pool::Free(frame, bytes, pool::Family::Frames);
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        // Kept with the running sequence's links: a frame holds no scheduler state, so a small
+        // coroutine fits one cache line.
+        void unhandled_exception();
 
         static std::shared_ptr<void> KeepAliveOf(Component& c);
 
-        SeqState* state = nullptr;
         std::shared_ptr<void> keepAlive;
-        std::exception_ptr error;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -90,26 +92,32 @@ class Seq {
     Handle h_;
 };
 
-enum class WaitKind { None, NextFrame, GameTime, RealTime, PhysicsStep, Sequence };
+enum class WaitKind : unsigned char { None, NextFrame, GameTime, RealTime, PhysicsStep, Sequence };
 
-// Book-keeping of one started sequence; owned by the world's scheduler.
-struct SeqState {
-    // What the scheduler reads at every resume comes first.
-    Seq::Handle handle;
-    unsigned long long waitId = 0;  // one per wait: queue entries of older waits are stale
-    unsigned long long order = 0;   // start order
-    double seconds = 0;
-    double since = 0;  // the wait's clock (game or real seconds) when it began
-    long long waitFrame = 0;
-    WaitKind wait = WaitKind::None;
-    bool running = false, finished = false, stopped = false;
-    std::shared_ptr<SeqState> awaited;
+// What only starts, errors, stops and awaits between sequences need of one.
+struct SeqLinks {
+    std::shared_ptr<SeqState> awaited;  // set only while the wait is WaitKind::Sequence
     std::vector<std::weak_ptr<SeqState>> waiters;
-    std::weak_ptr<Component> host;
     const Component* hostRaw = nullptr;  // identity for stop-all, never dereferenced
     std::string where;                   // "Type on 'object'" for error lines
     std::weak_ptr<SeqState> self;
+    std::exception_ptr error;  // what ended it, logged by the scheduler
 };
+
+// Book-keeping of one started sequence; owned by the world's scheduler. Only what a resume
+// reads is kept here: with its shared block it fills one cache line of the pool, so a resume
+// touches that line and the coroutine frame, nothing else.
+struct SeqState {
+    Seq::Handle handle;
+    unsigned long long waitId = 0;  // one per wait: queue entries of older waits are stale
+    unsigned long long order = 0;   // start order
+    double since = 0;               // the wait's clock (game or real seconds) when it began
+    float seconds = 0;
+    WaitKind wait = WaitKind::None;
+    bool running = false, finished = false, stopped = false;
+    std::unique_ptr<SeqLinks> links = std::make_unique<SeqLinks>();
+};
+static_assert(sizeof(SeqState) <= 48, "a sequence's state and its shared block fill one line");
 
 // A started sequence: can be awaited (co_await) or stopped. Empty when the start failed.
 class SeqRef {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -340,11 +341,9 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
     }
     auto s = pool::MakeShared<SeqState>();
     s->handle = seq.Release();
-    s->handle.promise().state = s.get();
-    s->host = host.weak_from_this();
-    s->hostRaw = &host;
-    s->where = std::string(host.TypeName()) + " on '" + host.object_->Name() + "'";
-    s->self = s;
+    s->links->hostRaw = &host;
+    s->links->where = std::string(host.TypeName()) + " on '" + host.object_->Name() + "'";
+    s->links->self = s;
     s->order = nextSequence_++;
     sequences_.push_back(s);
     if (!host.hosted_) host.hosted_ = std::make_unique<std::vector<std::weak_ptr<SeqState>>>();
@@ -361,25 +360,23 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
 
 void World::Resume(SeqState& s) {
     if (s.finished || s.stopped || !s.handle) return;
+    if (s.wait == WaitKind::Sequence) s.links->awaited.reset();
     s.wait = WaitKind::None;
-    if (s.awaited) s.awaited.reset();
     s.running = true;
     runningStack_.push_back(&s);
     s.handle.resume();
     runningStack_.pop_back();
     s.running = false;
-    auto& p = s.handle.promise();
-    if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& e) {
-            Log::Line("Error in sequence of ", s.where, ": ", e.what());
-        } catch (...) {
-            Log::Line("Error in sequence of ", s.where, ": unknown error");
+    if (s.handle.done()) {
+        if (auto error = std::exchange(s.links->error, nullptr)) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Line("Error in sequence of ", s.links->where, ": ", e.what());
+            } catch (...) {
+                Log::Line("Error in sequence of ", s.links->where, ": unknown error");
+            }
         }
-        p.error = nullptr;
-        FinishSequence(s);
-    } else if (s.handle.done()) {
         FinishSequence(s);
     } else if (s.stopped) {
         s.handle.destroy();  // stopped from inside its own step: the step has run out now
@@ -400,11 +397,11 @@ void World::FinishSequence(SeqState& s) {
         s.handle = nullptr;
     }
     // Waiters resume in this same frame.
-    auto waiters = std::move(s.waiters);
-    s.waiters.clear();
+    auto waiters = std::move(s.links->waiters);
+    s.links->waiters.clear();
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (ws && ws->wait == WaitKind::Sequence && ws->awaited.get() == &s) Resume(*ws);
+        if (ws && ws->wait == WaitKind::Sequence && ws->links->awaited.get() == &s) Resume(*ws);
     }
 }
 
@@ -418,20 +415,20 @@ void World::StopSequence(const std::shared_ptr<SeqState>& s) {
     }
     // A waiter on a stopped sequence goes on at the next resume pass: this frame's if that
     // has not passed it yet.
-    for (auto& w : s->waiters) {
+    for (auto& w : s->links->waiters) {
         auto ws = w.lock();
-        if (ws && ws->wait == WaitKind::Sequence && ws->awaited == s) {
-            ws->awaited.reset();
+        if (ws && ws->wait == WaitKind::Sequence && ws->links->awaited == s) {
+            ws->links->awaited.reset();
             Wait(*ws, WaitKind::NextFrame, 0);
-            ws->waitFrame = nextFrame_.back().waitFrame = time_.frameCount - 1;
+            const long long waitFrame = nextFrame_.back().waitFrame = time_.frameCount - 1;
             if (inResumePass_ && ws->order > passAt_ && ws->order < passEnd_) {
                 nextFrame_.pop_back();
-                readyLate_.push_back({ws.get(), ws->waitId, ws->waitFrame, ws->order});
+                readyLate_.push_back({ws.get(), ws->waitId, waitFrame, ws->order});
                 std::push_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             }
         }
     }
-    s->waiters.clear();
+    s->links->waiters.clear();
 }
 
 void World::StopSequences(const Component* host) {
@@ -450,7 +447,7 @@ bool World::LaterStart(const Queued& a, const Queued& b) {
     return a.order > b.order;
 }
 
-void World::TimedQueue::Push(double at, Queued q) {
+void World::TimedQueue::Push(double at, const Queued& q) {
     if (last != static_cast<size_t>(-1) && pool[last].at == at) {
         pool[last].waits.push_back(q);
         return;
@@ -496,17 +493,17 @@ void World::TimedQueue::EraseIf(Pred&& drop) {
         std::erase_if(pool[i].waits, drop);
 }
 
-void World::Wait(SeqState& s, WaitKind kind, double seconds) {
+void World::Wait(SeqState& s, WaitKind kind, float seconds) {
     s.wait = kind;
     s.seconds = seconds;
-    s.waitFrame = time_.frameCount;
+    const long long waitFrame = time_.frameCount;
     const unsigned long long id = ++s.waitId;
     switch (kind) {
         case WaitKind::NextFrame:
-            nextFrame_.push_back({&s, id, s.waitFrame, s.order});
+            nextFrame_.push_back({&s, id, waitFrame, s.order});
             break;
         case WaitKind::PhysicsStep:
-            nextStep_.push_back({&s, id, s.waitFrame, s.order});
+            nextStep_.push_back({&s, id, waitFrame, s.order});
             break;
         case WaitKind::GameTime:
         case WaitKind::RealTime: {
@@ -516,7 +513,7 @@ void World::Wait(SeqState& s, WaitKind kind, double seconds) {
             const double due = s.since + seconds - kTimeEpsilon;
             if (std::isnan(due) || due == std::numeric_limits<double>::infinity()) break;
             (kind == WaitKind::GameTime ? gameTimed_ : realTimed_)
-                .Push(due, {&s, id, s.waitFrame, s.order});
+                .Push(due, {&s, id, waitFrame, s.order});
             break;
         }
         default:
@@ -621,13 +618,19 @@ void World::DropEndedSequences() {
     endedSequences_ -= dropped;
 }
 
+void Seq::promise_type::unhandled_exception() {
+    // Only the scheduler resumes a sequence, so the one that threw is the running one.
+    if (World* w = World::Current())
+        if (SeqState* s = w->RunningSequence()) s->links->error = std::current_exception();
+}
+
 namespace {
 SeqState& Suspending(Seq::Handle h) {
-    SeqState* s = h.promise().state;
-    if (!s) throw Error("a sequence waited before it was started");
+    SeqState* s = World::Get().RunningSequence();
+    if (!s || s->handle != h) throw Error("a sequence waited before it was started");
     return *s;
 }
-void SetWait(Seq::Handle h, WaitKind kind, double seconds) {
+void SetWait(Seq::Handle h, WaitKind kind, float seconds) {
     World::Get().Wait(Suspending(h), kind, seconds);
 }
 }  // namespace
@@ -652,8 +655,8 @@ void SeqRef::await_suspend(Seq::Handle h) const {
         return;
     }
     SetWait(h, WaitKind::Sequence, 0);
-    s.awaited = state_;
-    state_->waiters.push_back(s.self);
+    s.links->awaited = state_;
+    state_->links->waiters.push_back(s.links->self);
 }
 
 // ---- frame ----

@@ -206,7 +206,7 @@ class World {
     // Sequences started and not yet ended or stopped.
     size_t SequenceCount() const { return sequences_.size() - endedSequences_; }
     // Used by the awaitables: the running sequence waits (the scheduler queues it).
-    void Wait(SeqState& s, WaitKind kind, double seconds);
+    void Wait(SeqState& s, WaitKind kind, float seconds);
 
     // Requested by the application: the window loop and the executable read it.
     void Quit() { quitRequested_ = true; }
@@ -289,7 +289,7 @@ class World {
         std::vector<Due> pool;
         std::vector<size_t> heap, unused;       // heap of pool indices, earliest on top
         size_t last = static_cast<size_t>(-1);  // the one pushed to last, while queued
-        void Push(double at, Queued q);
+        void Push(double at, const Queued& q);
         bool DueBy(double clock) const;
         double PopInto(std::vector<Queued>& out);  // the earliest, appended to out; its end
         template <class Pred>
