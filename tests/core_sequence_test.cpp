@@ -179,6 +179,32 @@ TEST_F(SeqFixture, AnErrorInOneStepEndsOnlyThatSequence) {
     EXPECT_TRUE(tw.LogHas("Error in sequence of Host on 'host': boom"));
 }
 
+namespace {
+Seq ThrowsAtOnce(Host& h) {
+    h.Mark("inner");
+    throw Error("inner boom");
+    co_return;
+}
+// Starts a sequence on another host that throws inside the start, then goes on waiting.
+Seq StartsAThrower(Host& h, Host& other) {
+    other.StartCoroutine(ThrowsAtOnce(other));
+    h.Mark("outer");
+    co_await NextFrame{};
+    h.Mark("outer-after");
+}
+}  // namespace
+
+TEST_F(SeqFixture, AnErrorInANestedStartIsTheInnerSequencesAlone) {
+    auto& o = tw.World().CreateObject("other");
+    Host& other = o.AddComponent<Host>();
+    host->StartCoroutine(StartsAThrower(*host, other));
+    tw.Step(2);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"outer@0", "outer-after@1"}));
+    EXPECT_TRUE(tw.LogHas("Error in sequence of Host on 'other': inner boom"));
+    EXPECT_FALSE(tw.LogHas("Error in sequence of Host on 'host'"));
+    EXPECT_EQ(tw.World().SequenceCount(), 0u);
+}
+
 TEST_F(SeqFixture, PhysicsStepWaitIsFrozenAtTimeScaleZero) {
     tw.Time().timeScale = 0;
     host->StartCoroutine(PhysicsWait(*host));
