@@ -181,6 +181,24 @@ TEST_F(RenderFixture, ColourFlipAndTileTintFollowTheirFields) {
     EXPECT_TRUE(IsColour(s, 640 + 36, 216 - 36, kBackground));
 }
 
+TEST_F(RenderFixture, ImageFollowsEveryChangeOfItsSprite) {
+    auto& img = tw.Require("Corner").RequireComponent<Image>();
+    const struct {
+        const char* sprite;
+        Rgb want;
+    } steps[] = {{"test/red", {255, 0, 0}},
+                 {"test/blue", {0, 0, 255}},
+                 {"", {255, 255, 0}},  // a plain rectangle of its colour again
+                 {"test/red", {255, 0, 0}}};
+    img.color = {1, 1, 1, 1};
+    for (const auto& step : steps) {
+        img.sprite = step.sprite;
+        if (!*step.sprite) img.color = {1, 1, 0, 1};
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_TRUE(IsColour(s, 1230, 695, step.want)) << "sprite '" << step.sprite << "'";
+    }
+}
+
 TEST_F(RenderFixture, ScreenshotIsWrittenAsPng) {
     std::string path = tw.DataDir() + "/shot.png";
     ASSERT_TRUE(Renderer::Get().SavePng(path));

@@ -419,7 +419,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
             UiRect r = rt->ScreenRect();
             SDL_Rect dst = sdlRect(r);
             if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) {
-                const Sprite* sp = img->sprite.empty() ? nullptr : sprites_.Find(img->sprite);
+                const Sprite* sp = img->sprite.empty() ? nullptr : img->Resolve(sprites_);
                 SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
                 if (tex) {
                     if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {

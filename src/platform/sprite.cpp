@@ -121,15 +121,6 @@ const Sprite* SpriteLibrary::Find(std::string_view fullName) {
     return nullptr;
 }
 
-const Sprite* SpriteRenderer::Resolve(SpriteLibrary& library) {
-    if (resolvedLibrary_ != library.Serial() || resolvedName_ != sprite) {
-        resolved_ = library.Find(sprite);
-        resolvedName_ = sprite;
-        resolvedLibrary_ = library.Serial();
-    }
-    return resolved_;
-}
-
 void RegisterSpriteComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer>()
         .Field("sprite", &SpriteRenderer::sprite)

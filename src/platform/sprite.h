@@ -68,6 +68,25 @@ class SpriteLibrary {
     std::map<std::string, bool, std::less<>> reported_;
 };
 
+// What a drawable's sprite name resolved to in a library, looked up again only when the name or
+// the library changes.
+class ResolvedSprite {
+  public:
+    const Sprite* Get(SpriteLibrary& library, const std::string& name) {
+        if (library_ != library.Serial() || name_ != name) {
+            sprite_ = library.Find(name);
+            name_ = name;
+            library_ = library.Serial();
+        }
+        return sprite_;
+    }
+
+  private:
+    std::string name_;
+    const Sprite* sprite_ = nullptr;
+    unsigned long long library_ = 0;
+};
+
 // Draws a sprite at its object's transform (position, rotation, lossy scale; a negative scale
 // mirrors it). Draw order among world drawables: sortingOrder, then position z (larger z is
 // farther away and drawn first), then creation order.
@@ -83,12 +102,10 @@ class SpriteRenderer : public Component, public SpriteFrameTarget {
     void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
 
     // The sprite of `sprite` in a library, looked up again only when the name changes.
-    const Sprite* Resolve(SpriteLibrary& library);
+    const Sprite* Resolve(SpriteLibrary& library) { return resolved_.Get(library, sprite); }
 
   private:
-    std::string resolvedName_;
-    const Sprite* resolved_ = nullptr;
-    unsigned long long resolvedLibrary_ = 0;
+    ResolvedSprite resolved_;
 };
 
 void RegisterSpriteComponents(ComponentRegistry& registry);

@@ -34,6 +34,7 @@
 #include "platform/object.h"
 #include "platform/pointer.h"
 #include "platform/registry.h"
+#include "platform/sprite.h"
 #include "platform/sprite_target.h"
 #include "platform/world.h"
 
@@ -188,6 +189,12 @@ class Image : public Component, public SpriteFrameTarget {
     bool raycastTarget = true;
     bool preserveAspect = false;
     void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
+
+    // The sprite of `sprite` in a library, looked up again only when the name changes.
+    const Sprite* Resolve(SpriteLibrary& library) { return resolved_.Get(library, sprite); }
+
+  private:
+    ResolvedSprite resolved_;
 };
 
 class Text : public Component {
