@@ -27,7 +27,8 @@ constexpr std::size_t kSlab = 64 * 1024;
 // A size class that has grown past this takes slabs of this size, as huge pages where the
 // system offers them: long passes over it then stream without a page boundary every 4 KB.
 constexpr std::size_t kBigSlab = 2 * 1024 * 1024;
-constexpr std::size_t kLine = 64;  // slabs start on a cache line: a 64-byte block is one line
+constexpr std::size_t kFamilies = 2;  // Family::Blocks, Family::Frames
+constexpr std::size_t kLine = 64;     // slabs start on a cache line: a 64-byte block is one line
 
 struct FreeBlock {
     FreeBlock* next;
@@ -41,7 +42,7 @@ struct SizeClass {
 };
 
 struct Pools {
-    std::array<std::array<SizeClass, kLargest / kGrain + 1>, 2> classes;
+    std::array<std::array<SizeClass, kLargest / kGrain + 1>, kFamilies> classes;
     std::vector<char*> slabs;  // kept for the run: blocks may be freed as late as exit
 };
 
@@ -64,16 +65,16 @@ void* Allocate(std::size_t bytes, Family family) {
     }
     if (!c.next || c.next + size > c.end) {
         const bool big = c.slabBytes >= kBigSlab;
-        const std::size_t bytes = big ? kBigSlab : kSlab;
+        const std::size_t slabSize = big ? kBigSlab : kSlab;
         char* slab =
-            static_cast<char*>(::operator new (bytes, std::align_val_t{big ? kBigSlab : kLine}));
+            static_cast<char*>(::operator new (slabSize, std::align_val_t{big ? kBigSlab : kLine}));
 #ifdef MADV_HUGEPAGE
-        if (big) madvise(slab, bytes, MADV_HUGEPAGE);  // a hint: refused is fine
+        if (big) madvise(slab, slabSize, MADV_HUGEPAGE);  // a hint: refused is fine
 #endif
         p.slabs.push_back(slab);
-        c.slabBytes += bytes;
+        c.slabBytes += slabSize;
         c.next = slab;
-        c.end = slab + bytes;
+        c.end = slab + slabSize;
     }
     void* b = c.next;
     c.next += size;
