@@ -1,5 +1,5 @@
-// The first level as the game runs it: a headless frame, the software drawing of a frame, and
-// the scene's load (sounds, sheets, objects).
+// The first level as the game runs it: a headless frame and the scene's load (sounds, sheets,
+// objects); the software drawing of every scene's frame.
 #include <benchmark/benchmark.h>
 
 #include "game/game_setup.h"
@@ -43,9 +43,10 @@ void BM_Scene1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene1Frame)->Unit(benchmark::kMicrosecond);
 
-void BM_Scene1Draw(benchmark::State& state) {
-    Level level(1);
-    if (!level.ok) return state.SkipWithError("scene 1 did not load");
+// Every scene, the title (0) included, drawn in software as a window without a GPU draws it.
+void BM_SceneDraw(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    if (!level.ok) return state.SkipWithError("the scene did not load");
     level.world.Frames(60);  // past the fade-in from black
     auto* r = level.world.GetService<engine::Renderer>();
     r->RenderToSurface(level.world);  // sheets and textures
@@ -53,7 +54,13 @@ void BM_Scene1Draw(benchmark::State& state) {
         benchmark::DoNotOptimize(r->RenderToSurface(level.world));
     state.counters["drawn"] = r->DrawnLastFrame();
 }
-BENCHMARK(BM_Scene1Draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneDraw)
+    ->DenseRange(0, 15)
+    ->Arg(27)
+    ->Arg(28)
+    ->Arg(62)
+    ->Arg(82)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Scene1Load(benchmark::State& state) {
     for (auto _ : state) {

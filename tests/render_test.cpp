@@ -199,6 +199,92 @@ TEST_F(RenderFixture, ImageFollowsEveryChangeOfItsSprite) {
     }
 }
 
+// Software drawing keeps stretched, tinted and mirrored pictures: every change draws anew.
+TEST_F(RenderFixture, CachedPicturesFollowEveryChange) {
+    auto& img = tw.Require("Corner").RequireComponent<Image>();
+    img.sprite = "test/red";
+    img.color = {1, 1, 1, 1};
+    auto& hero = tw.Require("Hero");
+    auto& heroSprite = hero.RequireComponent<SpriteRenderer>();
+    auto& flipped = tw.World().CreateObject("Flipped");
+    flipped.SetPosition(Vec3{0, 2, 0});
+    auto& fr = flipped.AddComponent<SpriteRenderer>();
+    fr.sprite = "test/green";  // pivot at its bottom-left corner
+    auto& text = tw.Require("English").RequireComponent<Text>();
+    auto redInk = [&](SDL_Surface* s) {
+        int n = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 20; x < 420; ++x) {
+                Rgb c = At(s, x, y);
+                n += c.r > 200 && c.g < 60 && c.b < 60;
+            }
+        return n;
+    };
+    SDL_Surface* first = Renderer::Get().RenderToSurface();
+    ASSERT_TRUE(IsColour(first, 1230, 695, {255, 0, 0}));
+    ASSERT_TRUE(IsColour(first, 640 + 36, 216 - 36, {0, 255, 0}));
+    ASSERT_EQ(redInk(first), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Rgb want;
+    } cases[] = {
+        {"image tint",
+         [&] {
+             img.color = {0, 1, 0, 1};
+         },
+         1230,
+         695,
+         {0, 0, 0}},
+        {"image size",
+         [&] {
+             tw.Require("Corner").RequireComponent<RectTransform>().sizeDelta = {200, 50};
+         },
+         1120,
+         695,
+         {0, 0, 0}},
+        {"image sprite", [&] { img.sprite = "test/blue"; }, 1120, 695, {0, 0, 0}},
+        {"image untinted",
+         [&] {
+             img.color = {1, 1, 1, 1};
+         },
+         1120,
+         695,
+         {0, 0, 255}},
+        {"sprite tint",
+         [&] {
+             heroSprite.color = {0, 0, 1, 1};
+         },
+         784,
+         288,
+         {0, 0, 0}},
+        {"sprite scale",
+         [&] {
+             hero.SetLocalScale({2, 2});
+         },
+         784 + 60,
+         288,
+         {0, 0, 0}},
+        {"sprite untinted",
+         [&] {
+             heroSprite.color = {1, 1, 1, 1};
+         },
+         784 + 60,
+         288,
+         {255, 0, 0}},
+        {"sprite flip", [&] { fr.flipX = true; }, 640 - 36, 216 - 36, {0, 255, 0}},
+        {"sprite flip, old side", [] {}, 640 + 36, 216 - 36, kBackground},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_TRUE(IsColour(s, c.x, c.y, c.want)) << c.what;
+    }
+    text.color = {1, 0, 0, 1};
+    EXPECT_GT(redInk(Renderer::Get().RenderToSurface()), 50) << "text tint";
+}
+
 TEST_F(RenderFixture, ScreenshotIsWrittenAsPng) {
     std::string path = tw.DataDir() + "/shot.png";
     ASSERT_TRUE(Renderer::Get().SavePng(path));

@@ -16,6 +16,7 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/soft_draw.h"
 #include "platform/tilemap.h"
 #include "platform/ui.h"
 
@@ -58,6 +59,7 @@ struct Renderer::Target {
     std::unordered_map<const SpriteSheet*, SDL_Texture*> sheets;
     struct TextTexture {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // kept for tinted pictures of the text
         int w = 0, h = 0;
     };
     std::unordered_map<std::string, TextTexture> texts;
@@ -65,19 +67,26 @@ struct Renderer::Target {
     // Software drawing: tile maps as cached pictures of whole chunks, per map and camera.
     bool chunked = false;
     SDL_Surface* surface = nullptr;  // the off-screen RGBA surface drawn into, if any
+    SDL_Window* window = nullptr;    // the window drawn into, if any
     std::map<std::pair<const Tilemap*, const Camera*>, TileCache> tileCaches;
+    // Software drawing: stretched or tinted pictures at their screen size (picture_cache.h).
+    PictureCache pictures;
     long long frame = 0;
 
     ~Target() {
         tileCaches.clear();
         ClearTexts();
+        pictures.Clear();
         for (auto& [s, t] : sheets)
             if (t) SDL_DestroyTexture(t);
         if (owned && sdl) SDL_DestroyRenderer(sdl);
     }
     void ClearTexts() {
-        for (auto& [k, t] : texts)
+        pictures.Clear();  // some were made from the texts' surfaces
+        for (auto& [k, t] : texts) {
             if (t.texture) SDL_DestroyTexture(t.texture);
+            if (t.surface) SDL_FreeSurface(t.surface);
+        }
         texts.clear();
     }
     SDL_Texture* SheetTexture(const SpriteSheet* sheet) {
@@ -137,40 +146,65 @@ SDL_Rect ToSdl(const PixelRect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-// A see-through fill straight into an off-screen RGBA surface, with SDL's own blend arithmetic
-// (premultiplied colour, then dst = colour + dst * (255 - a) / 255 in every channel): SDL's
-// generic path for this pixel format is many times slower.
-void BlendFillSurface(SDL_Renderer* sdl, SDL_Surface* surface, SDL_Rect rect, Uint8 r, Uint8 g,
-                      Uint8 b, Uint8 a) {
-    SDL_RenderFlush(sdl);  // what was queued before lies below
-    SDL_Rect bounds{0, 0, surface->w, surface->h}, clip;
-    if (SDL_RenderIsClipEnabled(sdl)) {
-        SDL_RenderGetClipRect(sdl, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+bool UnitScale(Renderer::Target& t) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(t.sdl, &sx, &sy);
+    return sx == 1 && sy == 1;
+}
+
+// The surface software drawing may write into straight (after a flush of what is queued): the
+// off-screen one, or a software window's own where logical and window pixels are the same.
+SDL_Surface* DirectSurface(Renderer::Target& t) {
+    if (!t.chunked || SDL_GetRenderTarget(t.sdl)) return nullptr;
+    if (t.surface) return t.surface;
+    if (!t.window) return nullptr;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(t.sdl, &vp);
+    if (!UnitScale(t) || vp.x != 0 || vp.y != 0) return nullptr;
+    SDL_RenderFlush(t.sdl);
+    SDL_Surface* into = SDL_GetWindowSurface(t.window);
+    return into && into->format->BytesPerPixel == 4 ? into : nullptr;
+}
+
+// A cached picture drawn at (x, y). `exact`: with the arithmetic of SDL's modulated or stretched
+// copies, as the copy it stands for would have blended; else with SDL's plain copy. False when
+// it cannot be drawn so.
+bool DrawCached(Renderer::Target& t, const PictureCache::Picture& pic, int x, int y, bool exact) {
+    if (exact) {
+        SDL_Surface* into = DirectSurface(t);
+        if (!into) return false;
+        BlendPictureSurface(t.sdl, into, pic.surface, x, y);
+        return true;
     }
-    if (!SDL_IntersectRect(&rect, &bounds, &rect)) return;
-    auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
-    const unsigned inva = 255u - a, pr = mul(r, a), pg = mul(g, a), pb = mul(b, a);
-    const unsigned pa = a;
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + rect.x * 4;
-        for (int x = 0; x < rect.w; ++x, p += 4) {
-            p[0] = static_cast<Uint8>(mul(inva, p[0]) + pr);
-            p[1] = static_cast<Uint8>(mul(inva, p[1]) + pg);
-            p[2] = static_cast<Uint8>(mul(inva, p[2]) + pb);
-            p[3] = static_cast<Uint8>(mul(inva, p[3]) + pa);
-        }
-    }
+    SDL_Texture* tex = PictureCache::TextureOf(t.sdl, pic);
+    if (!tex) return false;
+    SDL_Rect dst{x, y, pic.surface->w, pic.surface->h};
+    SDL_RenderCopy(t.sdl, tex, nullptr, &dst);
+    return true;
+}
+
+// A picture copied from `src` of `tex` (whose pixels are `from`) to `dst`, tinted. Software
+// drawing takes a stretched or tinted copy from the picture cache when it can; a window drawn
+// at another scale would stretch it again, so it takes the slow way there.
+void CopyPicture(Renderer::Target& t, SDL_Texture* tex, SDL_Surface* from, const SDL_Rect& src,
+                 const SDL_Rect& dst, Color c) {
+    TintBytes tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (t.chunked && from && (src.w != dst.w || src.h != dst.h || !tint.White()) && UnitScale(t))
+        if (auto* pic = t.pictures.Get(from, src, dst.w, dst.h, tint, t.frame))
+            if (DrawCached(t, *pic, dst.x, dst.y, true)) return;
+    Tint(tex, c);
+    SDL_RenderCopy(t.sdl, tex, &src, &dst);
 }
 
 // A filled rectangle: nothing at alpha 0, a plain fill (no blending) when opaque.
 void FillRect(Renderer::Target& t, const SDL_Rect& rect, Color c) {
     Uint8 a = ToByte(c.a);
     if (a == 0) return;
-    if (a < 255 && t.surface && !SDL_GetRenderTarget(t.sdl)) {
-        BlendFillSurface(t.sdl, t.surface, rect, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
-        return;
-    }
+    if (a < 255)
+        if (SDL_Surface* into = DirectSurface(t)) {
+            BlendFillSurface(t.sdl, into, rect, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
+            return;
+        }
     SDL_SetRenderDrawColor(t.sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
     if (a == 255) SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(t.sdl, &rect);
@@ -202,6 +236,7 @@ Renderer::Renderer(World& world, RendererOptions options)
         windowTarget_ = std::make_unique<Target>();
         windowTarget_->sdl = window_->Renderer();
         windowTarget_->height = options_.logicalHeight;
+        windowTarget_->window = window_->Sdl();
         // A window without a GPU draws like the off-screen surface; a GPU copies tiles cheaply.
         SDL_RendererInfo info{};
         windowTarget_->chunked = SDL_GetRendererInfo(windowTarget_->sdl, &info) == 0 && info.name &&
@@ -243,6 +278,7 @@ void Renderer::SetSpriteFolder(const std::string& folder) {
     for (Target* t : {windowTarget_.get(), surfaceTarget_.get()})
         if (t) {
             t->tileCaches.clear();
+            t->pictures.Clear();
             for (auto& [sheet, tex] : t->sheets)
                 if (tex) SDL_DestroyTexture(tex);
             t->sheets.clear();
@@ -312,6 +348,18 @@ bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_F
         at.y - reach > clip.y + clip.h)
         return false;
     SDL_Rect src = ToSdl(sp.rect);
+    if (t.chunked && angleDeg == 0 && UnitScale(t)) {
+        // Unturned in software: the stretched, mirrored, tinted picture from the cache, at the
+        // whole pixels SDL's software copy truncates the rectangle to. SDL stretches and mirrors
+        // first, then copies plainly unless tinted.
+        SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+        TintBytes tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+        if (whole.w <= 0 || whole.h <= 0) return true;
+        if (auto* pic = t.pictures.Get(sp.sheet->surface, src, whole.w, whole.h, tint, t.frame,
+                                       flipX, flipY))
+            if (DrawCached(t, *pic, whole.x, whole.y, !tint.White())) return true;
+    }
     Tint(tex, color);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot,
@@ -335,12 +383,47 @@ void Renderer::DrawFrame(World& world, Target& t) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    // What every camera sees, in world units; sprites outside all of them are left out before
+    // sorting (each camera culls exactly again when drawing).
+    struct View {
+        float x0, y0, x1, y1;
+    };
+    std::vector<View> views;
+    bool cullAll = true;
+    for (Camera* cam : cameras) {
+        ScreenRect vr = cam->PixelRect();
+        float ppu = cam->PixelsPerUnit();
+        Vec3 p = cam->Object().Position();
+        float hw = vr.width / 2 / ppu, hh = vr.height / 2 / ppu;
+        if (!(ppu > 0) || !std::isfinite(hw) || !std::isfinite(hh)) cullAll = false;
+        views.push_back({p.x - hw, p.y - hh, p.x + hw, p.y + hh});
+    }
+    auto seen = [&](SpriteRenderer& s) {
+        if (!cullAll) return true;
+        const Sprite* sp = s.Resolve(sprites_);
+        if (!sp) return false;
+        const GameObject& o = s.Object();
+        Vec2 scale = o.LossyScale(), size = sp->WorldSize();
+        // At least the farthest corner from the pivot, at any turn.
+        float reach =
+            size.x * std::abs(scale.x) *
+                std::max(std::abs(sp->pivot.x), std::abs(1 - sp->pivot.x)) +
+            size.y * std::abs(scale.y) * std::max(std::abs(sp->pivot.y), std::abs(1 - sp->pivot.y));
+        Vec3 at = o.Position();
+        if (!std::isfinite(reach)) return true;
+        for (const View& v : views)
+            if (at.x + reach >= v.x0 && at.x - reach <= v.x1 && at.y + reach >= v.y0 &&
+                at.y - reach <= v.y1)
+                return true;
+        return false;
+    };
+
     std::vector<Drawable> items;
     if (!cameras.empty()) {
         size_t n = 0;
         world.Live<SpriteRenderer>().ForEach([&](Component& c) {
             auto* s = static_cast<SpriteRenderer*>(&c);
-            if (s->Enabled() && !s->sprite.empty() && ToByte(s->color.a) > 0)
+            if (s->Enabled() && !s->sprite.empty() && ToByte(s->color.a) > 0 && seen(*s))
                 items.push_back({s->sortingOrder, s->Object().Position().z, s->Object().Order(),
                                  n++, s, nullptr});
         });
@@ -429,10 +512,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
                         dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
                     }
                     SDL_Rect src = ToSdl(sp->rect);
-                    if (ToByte(img->color.a) > 0) {
-                        Tint(tex, img->color);
-                        SDL_RenderCopy(t.sdl, tex, &src, &dst);
-                    }
+                    if (ToByte(img->color.a) > 0)
+                        CopyPicture(t, tex, sp->sheet->surface, src, dst, img->color);
                 } else if (img->sprite.empty()) {
                     FillRect(t, dst, img->color);
                 }
@@ -462,7 +543,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
                         tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
                         tt.w = s->w;
                         tt.h = s->h;
-                        SDL_FreeSurface(s);
+                        tt.surface = s;
                         if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
                     }
                     if (!tt.texture)
@@ -478,8 +559,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
                             : va == 1 ? dst.y + (dst.h - tt.h) / 2
                                       : dst.y + dst.h - tt.h;
                     SDL_Rect td{x, y, tt.w, tt.h};
-                    Tint(tt.texture, tx->color);
-                    SDL_RenderCopy(t.sdl, tt.texture, nullptr, &td);
+                    CopyPicture(t, tt.texture, tt.surface, {0, 0, tt.w, tt.h}, td, tx->color);
                 }
             }
         }
@@ -493,6 +573,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
     };
     for (Canvas* c : CanvasesInOrder(world))
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+    t.pictures.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
+                                     static_cast<std::size_t>(options_.logicalHeight));
 }
 
 void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip) {

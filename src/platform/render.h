@@ -11,8 +11,12 @@
 //
 // Software drawing (the off-screen surface, a window without a GPU) keeps each tile map as
 // pictures of 16 x 16-cell chunks at the screen scale, made again when a cell, the legend, the
-// sprite folder or the scale changes; the pixels are those of drawing tile by tile. Opaque fills
-// do not blend, and what has alpha 0 is not drawn.
+// sprite folder or the scale changes; the pixels are those of drawing tile by tile. Stretched or
+// tinted images, tinted texts and unturned sprites are kept as pictures at their screen size
+// with the tint (and mirroring) baked in, made again when the size, tint or source changes
+// (soft_draw.h); see-through fills and tinted pictures blend straight into the surface with
+// SDL's arithmetic. Opaque fills do not blend, and what has alpha 0 is not drawn. Sprites no
+// camera can see are left out before sorting.
 #pragma once
 
 #include <memory>

@@ -24,9 +24,18 @@ Window::Window(const WindowOptions& options, int logicalWidth, int logicalHeight
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Error("cannot open the window: " + why);
     }
+    // SDL shows a software renderer's window surface through a GPU texture by default; without a
+    // GPU that is one more pass in software (Mesa's), where X11 shows the surface directly. The
+    // environment's own choice stays first.
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        driver && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);

@@ -1,0 +1,114 @@
+// Software drawing helpers: the see-through fill and the stretched, tinted pictures give the
+// same bytes as SDL's own arithmetic and sampling.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/soft_draw.h"
+
+using namespace engine;
+
+namespace {
+
+struct Surface {
+    SDL_Surface* s;
+    Surface(int w, int h)
+        : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {}
+    ~Surface() { SDL_FreeSurface(s); }
+    Uint8* At(int x, int y) const { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
+    // Bytes from a fixed generator, so every value of a byte turns up.
+    void Noise(uint32_t seed) {
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w * 4; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                At(0, y)[x] = static_cast<Uint8>(seed >> 24);
+            }
+    }
+};
+
+TEST(SoftDraw, SeeThroughFillMatchesSdlArithmeticAtEveryWidthAndEdge) {
+    struct Case {
+        SDL_Rect rect;
+        Uint8 r, g, b, a;
+    } cases[] = {
+        {{0, 0, 37, 9}, 0, 0, 0, 8},           // the level fade: black, alpha about 0.03
+        {{3, 2, 1, 1}, 255, 128, 7, 254},      // one pixel: the scalar tail alone
+        {{1, 1, 4, 3}, 10, 200, 90, 128},      // one vector step exactly
+        {{5, 0, 17, 4}, 255, 255, 255, 1},     // a step and a tail
+        {{-4, -3, 100, 100}, 60, 0, 250, 77},  // beyond the surface: clipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.w << " a=" << int(c.a));
+        Surface got(37, 9), want(37, 9);
+        got.Noise(99);
+        want.Noise(99);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(got.s);
+        ASSERT_NE(sdl, nullptr);
+        BlendFillSurface(sdl, got.s, c.rect, c.r, c.g, c.b, c.a);
+        SDL_DestroyRenderer(sdl);
+        const unsigned inva = 255u - c.a;
+        const unsigned add[4] = {c.r * c.a / 255u, c.g * c.a / 255u, c.b * c.a / 255u, c.a};
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 37; ++x) {
+                bool inside = x >= c.rect.x && x < c.rect.x + c.rect.w && y >= c.rect.y &&
+                              y < c.rect.y + c.rect.h;
+                for (int ch = 0; ch < 4; ++ch) {
+                    Uint8 before = want.At(x, y)[ch];
+                    Uint8 expect = inside ? Uint8(inva * before / 255 + add[ch]) : before;
+                    ASSERT_EQ(int(got.At(x, y)[ch]), int(expect))
+                        << "pixel " << x << "," << y << " channel " << ch;
+                }
+            }
+    }
+}
+
+TEST(SoftDraw, StretchedTintedPicturesMatchSdlsModulatedScaledCopy) {
+    Surface sheet(40, 30);
+    sheet.Noise(7);
+    struct Case {
+        SDL_Rect part;
+        int w, h;
+        TintBytes tint;
+        bool flipX, flipY;
+    } cases[] = {
+        {{0, 0, 40, 30}, 40, 30, {255, 255, 255, 255}, false, false},   // as it is
+        {{8, 4, 12, 9}, 37, 23, {255, 128, 128, 255}, false, false},    // a part, stretched
+        {{0, 0, 40, 30}, 480, 270, {255, 255, 255, 89}, false, false},  // a faint full screen
+        {{5, 5, 30, 20}, 17, 11, {10, 20, 30, 200}, false, false},      // shrunk
+        {{16, 8, 8, 8}, 29, 31, {255, 255, 255, 255}, true, false},     // mirrored sideways
+        {{16, 8, 8, 8}, 29, 31, {200, 255, 255, 128}, true, true},      // and upside down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.part.x << "," << c.part.w << " -> " << c.w << "x"
+                                        << c.h << " flip " << c.flipX << c.flipY);
+        SDL_Surface* got = ScaleAndTint(sheet.s, c.part, c.w, c.h, c.tint, c.flipX, c.flipY);
+        ASSERT_NE(got, nullptr);
+        // SDL's copy: blend off so the modulated texels are stored as they are.
+        Surface want(c.w, c.h);
+        SDL_SetSurfaceBlendMode(sheet.s, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(sheet.s, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetSurfaceAlphaMod(sheet.s, c.tint.a);
+        SDL_Rect part = c.part, whole{0, 0, c.w, c.h};
+        ASSERT_EQ(SDL_BlitScaled(sheet.s, &part, want.s, &whole), 0);
+        int bad = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const Uint8* g = static_cast<Uint8*>(got->pixels) + y * got->pitch + x * 4;
+                const Uint8* w = want.At(c.flipX ? c.w - 1 - x : x, c.flipY ? c.h - 1 - y : y);
+                bad += std::memcmp(g, w, 4) != 0;
+            }
+        EXPECT_EQ(bad, 0);
+        SDL_FreeSurface(got);
+    }
+}
+
+TEST(SoftDraw, PicturesOfPartsOutsideTheirSourceAreRefused) {
+    Surface sheet(16, 16);
+    EXPECT_EQ(ScaleAndTint(sheet.s, {8, 8, 16, 16}, 32, 32, {}), nullptr);
+    EXPECT_EQ(ScaleAndTint(sheet.s, {0, 0, 16, 16}, 0, 32, {}), nullptr);
+    EXPECT_EQ(ScaleAndTint(nullptr, {0, 0, 16, 16}, 32, 32, {}), nullptr);
+}
+
+}  // namespace
