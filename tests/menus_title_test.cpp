@@ -1,6 +1,8 @@
 // The title menu on the real title scene: labels per language, the pickers, the story starts,
 // continue, the boss-rush picker over a short table and the page kept across visits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -71,6 +73,35 @@ TEST(TitleMenu, LabelsFollowTheStoredLanguage) {
         EXPECT_EQ(menu.Texts.at(4)->text, (c.language ? menu.TitlesRus : menu.TitlesEng).at(0));
         // The volume slider shows the stored volume.
         EXPECT_FLOAT_EQ(menu.MusicSlider->Value(), 30);
+    }
+}
+
+// The file is replaced (a new inode) by every write; a second name keeps the old inode taken.
+TEST(TitleMenu, EnteringItRewritesThePreferencesOnlyWhenAValueChanges) {
+    struct Case {
+        int stored;
+        bool rewritten;  // an unknown language is stored as Russian
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored language " + std::to_string(c.stored));
+        testing_support::TestWorld tw;
+        auto& prefs = engine::Prefs::Get();
+        prefs.SetInt("TheFirstLaunch", 1);
+        prefs.SetInt("MusicVolume", 30);
+        prefs.SetInt("SoundVolume", 60);
+        prefs.SetInt("IsRealJoystick", 1);
+        prefs.SetInt("Language", c.stored);
+        const std::string file = prefs.FilePath(), keep = file + ".before";
+        ASSERT_EQ(link(file.c_str(), keep.c_str()), 0);
+        ASSERT_TRUE(tw.LoadScene(0));
+        tw.Step(3);
+        struct stat now {
+        }, before{};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        ASSERT_EQ(stat(keep.c_str(), &before), 0);
+        EXPECT_EQ(now.st_ino != before.st_ino, c.rewritten);
+        EXPECT_EQ(prefs.GetInt("Language"), c.rewritten ? 1 : c.stored);
+        unlink(keep.c_str());
     }
 }
 

@@ -163,8 +163,11 @@ void MainMenu::Start() {
         default:
             break;
     }
-    Language();
-    Language();
+    // Twice, for the labels of the language as it was; stored once, and only if that changed
+    // it (a stored value other than 0 and 1 becomes 1).
+    SwitchLanguage();
+    SwitchLanguage();
+    Options::ChangeLang();
     Spells::SpellsList.assign(Spells::kSlots, 0);
 }
 
@@ -377,13 +380,17 @@ void MainMenu::BossFight() {
 }
 
 void MainMenu::Language() {
+    SwitchLanguage();
+    Options::ChangeLang();
+}
+
+void MainMenu::SwitchLanguage() {
     Options::Language = Options::Language == 0 ? 1 : 0;
     bool russian = Options::Language != 0;
     SetFlag(!russian);
     for (const Label& l : kLabelTable)
         SetLabel(l.index, russian ? l.rus : l.eng, russian ? l.rusSize : l.engSize);
     SetLabel(kPartTitleLabel, PartTitle(), 0);
-    Options::ChangeLang();
 }
 
 void MainMenu::EnableOrDisableJoystickUI1() {

@@ -86,6 +86,8 @@ class MainMenu : public engine::Component {
     void Start() override;
 
   private:
+    // Switches the language and its labels without storing it.
+    void SwitchLanguage();
     engine::Seq AppearanceImg(std::string b);
     engine::Seq DisappearanceImg(std::string b);
     engine::Seq DisappearanceLvl(int lvl);
