@@ -1,5 +1,5 @@
-// Software drawing helpers: the see-through fill and the stretched, tinted pictures give the
-// same bytes as SDL's own arithmetic and sampling.
+// Software drawing helpers: the see-through fill, the stretched, tinted pictures and their
+// blending give the same bytes as SDL's own arithmetic and sampling.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -62,6 +62,67 @@ TEST(SoftDraw, SeeThroughFillMatchesSdlArithmeticAtEveryWidthAndEdge) {
                 }
             }
     }
+}
+
+// Onto each byte order a window surface may have, at widths that leave a tail after the
+// four-pixel steps, partly outside the target.
+TEST(SoftDraw, PicturesBlendWithSdlsModulatedCopyArithmeticInEveryByteOrder) {
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_BGRA32,
+                              SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_RGBA8888};
+    const SDL_Rect places[] = {{2, 1, 7, 3}, {0, 0, 4, 2}, {-3, -1, 13, 6}, {30, 5, 9, 9}};
+    for (Uint32 format : formats)
+        for (const SDL_Rect& at : places) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << at.x
+                                            << "," << at.y << " " << at.w << "x" << at.h);
+            Surface picture(at.w, at.h);
+            picture.Noise(5);
+            // Every third pixel clear and every fifth solid, as sprite edges are.
+            for (int y = 0; y < at.h; ++y)
+                for (int x = 0; x < at.w; ++x) {
+                    int k = y * at.w + x;
+                    if (k % 3 == 0) picture.At(x, y)[3] = 0;
+                    if (k % 5 == 0) picture.At(x, y)[3] = 255;
+                }
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 37, 9, 32, format);
+            SDL_Surface* before = SDL_CreateRGBSurfaceWithFormat(0, 37, 9, 32, format);
+            for (SDL_Surface* t : {target, before}) {
+                uint32_t seed = 11;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 37 * 4; ++x) {
+                        seed = seed * 1664525u + 1013904223u;
+                        static_cast<Uint8*>(t->pixels)[y * t->pitch + x] = Uint8(seed >> 24);
+                    }
+            }
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+            ASSERT_NE(sdl, nullptr);
+            BlendPictureSurface(sdl, target, picture.s, at.x, at.y);
+            SDL_DestroyRenderer(sdl);
+            const SDL_PixelFormat* f = target->format;
+            const int off[4] = {
+                f->Rshift / 8, f->Gshift / 8, f->Bshift / 8,
+                f->Amask ? f->Ashift / 8 : 6 - f->Rshift / 8 - f->Gshift / 8 - f->Bshift / 8};
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    const Uint8* d =
+                        static_cast<Uint8*>(target->pixels) + y * target->pitch + x * 4;
+                    const Uint8* b =
+                        static_cast<Uint8*>(before->pixels) + y * before->pitch + x * 4;
+                    bool inside = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+                    for (int ch = 0; ch < 4; ++ch) {
+                        unsigned want = b[off[ch]];
+                        if (inside) {
+                            const Uint8* p = picture.At(x - at.x, y - at.y);
+                            unsigned a = p[3], src = ch == 3 ? a : p[ch] * a / 255u;
+                            want = src + (255u - a) * want / 255u;
+                        }
+                        ASSERT_EQ(int(d[off[ch]]), int(want))
+                            << "pixel " << x << "," << y << " channel " << ch;
+                    }
+                }
+            SDL_FreeSurface(target);
+            SDL_FreeSurface(before);
+        }
 }
 
 TEST(SoftDraw, StretchedTintedPicturesMatchSdlsModulatedScaledCopy) {

@@ -40,6 +40,45 @@ void BlendRow(Uint8* p, int n, unsigned inva, const Uint8 add[4]) {
     }
 }
 
+// Blends n picture pixels (R, G, B, A bytes) onto n target pixels whose bytes are R, G, B, A
+// (or B, G, R, A with swapRB; the fourth byte may be spare): colour * a / 255 + dst * (255 - a)
+// / 255, alpha a + dst * (255 - a) / 255, every division exact as in BlendRow. Returns the
+// pixels done; the caller does the rest one by one.
+template <bool swapRB>
+int BlendPictureRow(const Uint8* s, Uint8* d, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto div = [&](__m128i t) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    auto half = [&](__m128i src, __m128i dst) {
+        if constexpr (swapRB)
+            src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)),
+                                      _MM_SHUFFLE(3, 0, 1, 2));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
+                                        _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i mul = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, full));
+        __m128i inva = _mm_sub_epi16(full, a);
+        return _mm_add_epi16(div(_mm_mullo_epi16(src, mul)), div(_mm_mullo_epi16(dst, inva)));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#else
+    (void)s;
+    (void)d;
+    (void)n;
+#endif
+    return i;
+}
+
 }  // namespace
 
 void BlendFillSurface(SDL_Renderer* sdl, SDL_Surface* surface, SDL_Rect rect, Uint8 r, Uint8 g,
@@ -82,7 +121,12 @@ void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface
         const Uint8* s = static_cast<const Uint8*>(picture->pixels) + (row - y) * picture->pitch +
                          (rect.x - x) * 4;
         Uint8* d = static_cast<Uint8*>(into->pixels) + row * into->pitch + rect.x * 4;
-        for (int i = 0; i < rect.w; ++i, s += 4, d += 4) {
+        int done = 0;
+        if (ao == 3 && go == 1 && ro == 0) done = BlendPictureRow<false>(s, d, rect.w);
+        if (ao == 3 && go == 1 && ro == 2) done = BlendPictureRow<true>(s, d, rect.w);
+        s += done * 4;
+        d += done * 4;
+        for (int i = done; i < rect.w; ++i, s += 4, d += 4) {
             const unsigned a = s[3];
             if (a == 0) continue;
             if (a == 255) {
