@@ -1,7 +1,10 @@
-// Enemy shots: 2,000 live shots of the four kinds on their real templates around the real hero
-// (hit-box shown), the engine's whole frame against a bare Box2D world holding the same bodies
-// and shapes, interleaved in one run. Counter "ratio" = engine time / Box2D time (goal: below
-// 1.4).
+// Enemy shots: 2,000 or 10,000 live shots of the four kinds on their real templates around the
+// real hero (hit-box shown), the engine's whole frame against a bare Box2D world holding the same
+// bodies and shapes, interleaved in one run. Fair by construction: the bare world is copied from
+// the engine's own Box2D bodies once the shots have launched (side_by_side.h), so it holds the
+// shots the game really made, flying where the game sent them; "touching" and "bare_touching"
+// show both sides see the same pairs. Counter "ratio" = engine time / Box2D time (goal: at most
+// 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -24,38 +27,26 @@ using namespace engine;
 
 namespace {
 
-constexpr int kShots = 2000;
 constexpr double kStep = 1.0 / 60.0;
-// Template, collider radius, launch speed (0: it stays), dynamic body.
-struct Kind {
-    const char* templ;
-    float radius;
-    float speed;
-    bool dynamic;
-};
-const Kind kKinds[4] = {{"EnemyBolt", 0.18f, 3, true},
-                        {"EnemyLeaf", 0.18f, 2.5f, true},
-                        {"SlimeShot", 0.18f, 2.5f, true},
-                        {"NautilusInk", 0.3f, 0, false}};
+// The shots' templates, one in four each; their scripts choose where they fly.
+const char* const kKinds[4] = {"EnemyBolt", "EnemyLeaf", "SlimeShot", "NautilusInk"};
 
+// Where the shots start: rings 2 to 20 units around the hero.
 struct Layout {
     struct Shot {
         int kind;
-        Vec2 pos, vel;
+        Vec2 pos;
     };
     std::vector<Shot> shots;
-    Layout() {
+    explicit Layout(int count) {
         uint64_t s = 777;
         auto next = [&] {
             s = s * 6364136223846793005ull + 1442695040888963407ull;
             return float((s >> 33) & 0xFFFFFF) / float(0x1000000);
         };
-        for (int i = 0; i < kShots; ++i) {
+        for (int i = 0; i < count; ++i) {
             float a = next() * 6.2831853f, r = 2 + next() * 18;
-            Vec2 p{r * std::cos(a), r * std::sin(a)};
-            int k = i % 4;
-            Vec2 toHero = (Vec2{} - p).Normalized();
-            shots.push_back({k, p, toHero * kKinds[k].speed});
+            shots.push_back({i % 4, Vec2{r * std::cos(a), r * std::sin(a)}});
         }
     }
 };
@@ -80,51 +71,11 @@ void BuildEngine(World& world, LevelData& levels, const Layout& layout) {
     Character1::Alert();  // the hit-box is shown: every shot can meet it
     Character1::HP = 1 << 30;
     for (const auto& s : layout.shots)
-        world.Instantiate(*world.GetTemplate(kKinds[s.kind].templ), s.pos);
-}
-
-void BuildBare(b2World& world, const Layout& layout) {
-    world.SetAllowSleeping(false);
-    constexpr uint16_t kHero = 1 << 1, kShot = 1 << 4;
-    b2BodyDef heroDef;
-    heroDef.type = b2_dynamicBody;
-    heroDef.fixedRotation = true;
-    heroDef.allowSleep = false;
-    b2Body* hero = world.CreateBody(&heroDef);
-    b2CircleShape heroShape, hitBox;
-    heroShape.m_radius = 0.35f;
-    hitBox.m_radius = 0.15f;
-    b2FixtureDef hf;
-    hf.shape = &heroShape;
-    hf.density = 1;
-    hf.filter.categoryBits = kHero;
-    hero->CreateFixture(&hf);
-    hf.shape = &hitBox;
-    hf.isSensor = true;
-    hero->CreateFixture(&hf);
-    for (const auto& s : layout.shots) {
-        const Kind& k = kKinds[s.kind];
-        b2BodyDef def;
-        def.type = k.dynamic ? b2_dynamicBody : b2_staticBody;
-        def.position.Set(s.pos.x, s.pos.y);
-        def.linearVelocity.Set(s.vel.x, s.vel.y);
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        b2Body* body = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = k.radius;
-        b2FixtureDef fd;
-        fd.shape = &circle;
-        fd.density = 1;
-        fd.isSensor = true;
-        fd.filter.categoryBits = kShot;
-        fd.filter.maskBits = 0xFFFF & ~kShot;
-        body->CreateFixture(&fd);
-    }
+        world.Instantiate(*world.GetTemplate(kKinds[s.kind]), s.pos);
 }
 
 void BM_EnemyShotsAgainstBareBox2D(benchmark::State& state) {
-    Layout layout;
+    Layout layout(static_cast<int>(state.range(0)));
     WorldOptions wo;
     wo.headless = true;
     wo.fixedFrameTime = kStep;
@@ -132,18 +83,27 @@ void BM_EnemyShotsAgainstBareBox2D(benchmark::State& state) {
     World world(wo);
     LevelData levels(world);
     BuildEngine(world, levels, layout);
-    b2World bare(b2Vec2(0, 0));
-    BuildBare(bare, layout);
-    // The shots' first frame (their starts, launches and shapes) and the bare world's first step.
+    // The shots' first frame (their starts, launches and shapes), then the bare copy and its step.
     world.Frame();
+    b2World bare(b2Vec2(0, 0));
+    if (!bench::MirrorEngineBodies(bare)) return state.SkipWithError("too many layers");
     bare.Step(float(kStep), 8, 3);
 
-    bench::TimeAgainstBareBox2D(state, world, bare, kStep, [] {});
+    long long pairs = 0, barePairs = 0;
+    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, kStep, [&] {
+        pairs += Physics::Get().TouchingPairCount();
+        barePairs += bench::TouchingContacts(bare);
+    });
     const auto live = static_cast<long long>(world.FindAllWithTag("bullets").size());
     state.counters["live_shots"] = double(live);
-    state.counters["touching"] = double(Physics::Get().TouchingPairCount());
+    state.counters["touching"] = double(pairs) / double(frames);
+    state.counters["bare_touching"] = double(barePairs) / double(frames);
 }
 // 180 frames (3 s): shorter than the shortest lifetime, so all 2,000 stay live.
-BENCHMARK(BM_EnemyShotsAgainstBareBox2D)->Iterations(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyShotsAgainstBareBox2D)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(180)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,10 @@
 // small counting component) against a bare Box2D world stepping the same bodies and shapes,
 // interleaved in the same run. Two kinds of scene: dynamic bodies with solid circles moving
 // through trigger zones, and sensor projectiles (trigger circles) flying through solid blocks.
-// Counter "ratio" = engine time / Box2D time (goal: at most 1.2).
+// Fair by construction: after the engine's first frame the bare world is made from the engine's
+// own Box2D bodies (side_by_side.h), so both step the same bodies, shapes, masses, velocities
+// and meeting layers; "touching" and "bare_touching" show both sides see the same pairs.
+// Counter "ratio" = engine time / Box2D time (goal: at most 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -87,46 +90,6 @@ void BuildEngine(World& world, const Layout& layout, bool projectiles) {
     }
 }
 
-void BuildBare(b2World& world, const Layout& layout, bool projectiles) {
-    world.SetAllowSleeping(false);
-    constexpr uint16_t kMover = 0x2, kZone = 0x4;
-    for (Vec2 z : layout.zones) {
-        b2BodyDef def;
-        def.position.Set(z.x, z.y);
-        b2Body* body = world.CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(kZoneSize / 2, kZoneSize / 2);
-        b2FixtureDef fd;
-        fd.shape = &box;
-        fd.isSensor = !projectiles;
-        fd.friction = 0.4f;
-        fd.filter.categoryBits = kZone;
-        body->CreateFixture(&fd);
-    }
-    for (const auto& b : layout.bodies) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(b.pos.x, b.pos.y);
-        def.linearVelocity.Set(b.vel.x, b.vel.y);
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        def.angularDamping = 0.05f;
-        b2Body* body = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = kBodyRadius;
-        b2FixtureDef fd;
-        fd.shape = &circle;
-        fd.density = 1;
-        fd.isSensor = projectiles;
-        fd.friction = 0.4f;
-        fd.filter.categoryBits = kMover;
-        fd.filter.maskBits = 0xFFFF & ~kMover;
-        body->CreateFixture(&fd);
-        b2MassData md{1, b2Vec2(0, 0), 0};
-        body->SetMassData(&md);
-    }
-}
-
 // Args: moving bodies, projectile scene (0: solid movers through trigger zones).
 void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
     const bool projectiles = state.range(1) != 0;
@@ -136,17 +99,20 @@ void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
     wo.fixedFrameTime = kStep;
     World world(wo);
     BuildEngine(world, layout, projectiles);
-    b2World bare(b2Vec2(0, 0));
-    BuildBare(bare, layout, projectiles);
-    // First frame and step: shapes are made and the broad phase filled.
+    // First frame: shapes are made and the broad phase filled; then the bare copy and its step.
     world.Frame();
+    b2World bare(b2Vec2(0, 0));
+    if (!bench::MirrorEngineBodies(bare)) return state.SkipWithError("too many layers");
     bare.Step(float(kStep), 8, 3);
     ZoneCounter::entries = 0;
 
-    long long pairs = 0;
-    const long long frames = bench::TimeAgainstBareBox2D(
-        state, world, bare, kStep, [&] { pairs += Physics::Get().TouchingPairCount(); });
+    long long pairs = 0, barePairs = 0;
+    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, kStep, [&] {
+        pairs += Physics::Get().TouchingPairCount();
+        barePairs += bench::TouchingContacts(bare);
+    });
     state.counters["touching"] = double(pairs) / double(frames);
+    state.counters["bare_touching"] = double(barePairs) / double(frames);
     state.counters["entries_per_frame"] = double(ZoneCounter::entries) / double(frames);
 }
 // 600 frames (10 s of play): the bodies cross several zones each and stay in the arena.
@@ -155,6 +121,8 @@ BENCHMARK(BM_PhysicsFrameAgainstBareBox2D)
     ->Args({500, 1})
     ->Args({2000, 1})
     ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

@@ -656,6 +656,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     }
 
     b2World& Box2D() { return b2world_; }
+    const b2World& Box2D() const { return b2world_; }
 
   private:
     // Bodies in hierarchy depth order (parents write their transforms before children).
@@ -723,6 +724,14 @@ void Physics::SetLayersMeet(int a, int b, bool meet) {
 }
 int Physics::TouchingPairCount() const {
     return impl_->TouchingPairCount();
+}
+
+const b2World& Physics::Box2DWorld() const {
+    return impl_->Box2D();
+}
+
+int Physics::FixtureLayer(const b2Fixture& fixture) const {
+    return detail::PhysicsImpl::Rec(const_cast<b2Fixture*>(&fixture))->layer;
 }
 
 namespace {

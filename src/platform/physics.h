@@ -50,6 +50,9 @@
 #include "platform/registry.h"
 #include "platform/world.h"
 
+class b2World;
+class b2Fixture;
+
 namespace engine {
 
 class Rigidbody2D;
@@ -89,6 +92,10 @@ class Physics : public Service {
 
     // Collider pairs touching after the last step.
     int TouchingPairCount() const;
+    // For benches that step a bare copy of the same bodies: the Box2D world and the layer of
+    // one of its fixtures.
+    const b2World& Box2DWorld() const;
+    int FixtureLayer(const b2Fixture& fixture) const;
 
     detail::PhysicsImpl& Impl() { return *impl_; }
 
