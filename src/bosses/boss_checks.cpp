@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bosses/base_boss_class.h"
+#include "bosses/duke/duke.h"
+#include "bosses/duke/duke_checks.h"
 #include "state/event_saving_system.h"
 
 namespace {
@@ -72,6 +74,8 @@ std::vector<std::string> CheckBossData(const engine::World& world, int musicTrac
         if (!obj->Alive()) continue;
         for (const BaseBossClass* boss : obj->GetComponents<BaseBossClass>())
             CheckBoss(*boss, musicTracks, out);
+        for (const Duke* duke : obj->GetComponents<Duke>())
+            CheckDukeData(*duke, musicTracks, out);
         for (const BossMode* rush : obj->GetComponents<BossMode>())
             CheckRush(*rush, out);
     }

@@ -2,6 +2,7 @@
 
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
+#include "bosses/duke/duke.h"
 #include "bosses/pillar.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
@@ -32,6 +33,7 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         AddBaseBossFields(b);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+    RegisterDuke(reg);
 }
 
 void RegisterBossStatics() {
