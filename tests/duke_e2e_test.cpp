@@ -14,6 +14,7 @@
 #include "hero/spells.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
+#include "state/vesper_save_record.h"
 #include "world_test_support.h"
 
 using engine::GameObject;
@@ -27,10 +28,16 @@ class DukePlayer {
   public:
     explicit DukePlayer(testing_support::TestWorld& tw) : tw_(tw) {}
 
-    bool strike = true;   // throws at the shown heart
+    bool strike = true;    // throws at the shown heart
+    bool leaving = false;  // walks out: no arena bounds
+    // Tops the hero up below 40 health (the invincible fight's six minutes of fire outlast the
+    // one shrine of the way in for this simple player); counted in `refills`.
+    bool refill = false;
+    int refills = 0;
     Vec2 rest{0, -2.5f};  // where to wait, away from the Duke
     int hits = 0;         // swords thrown
 
+    Vec2 HeroAt() { return tw_.World().FindWithTag("Player")->Position().XY(); }
     Duke* TheDuke() {
         for (auto& o : tw_.World().AllObjects())
             if (o->Alive())
@@ -47,7 +54,8 @@ class DukePlayer {
         }
         ++frames_;
         Vec2 at = hero->Position().XY();
-        Vec2 walk = (rest - at).Length() > 0.3f ? (rest - at).Normalized() : Vec2{};
+        Vec2 goal = rest;
+        Vec2 walk = (goal - at).Length() > 0.3f ? (goal - at).Normalized() : Vec2{};
         if (Duke* duke = TheDuke(); duke && strike) walk = Throw(*duke, at, walk);
         // Step away from what flies close by.
         if (held_ == 0) {
@@ -60,16 +68,20 @@ class DukePlayer {
             if (push.Length() > 0.5f) walk = (walk + push).Normalized();
         }
         // Keep inside the arena.
-        if (at.x < -6.3f && walk.x < 0.3f) walk.x = 0.6f;
-        if (at.x > 6.3f && walk.x > -0.3f) walk.x = -0.6f;
-        if (at.y < -3.3f && walk.y < 0.3f) walk.y = 0.6f;
-        if (at.y > 3.3f && walk.y > -0.3f) walk.y = -0.6f;
+        if (!leaving && at.x < -6.3f && walk.x < 0.3f) walk.x = 0.6f;
+        if (!leaving && at.x > 6.3f && walk.x > -0.3f) walk.x = -0.6f;
+        if (!leaving && at.y < -3.3f && walk.y < 0.3f) walk.y = 0.6f;
+        if (!leaving && at.y > 3.3f && walk.y > -0.3f) walk.y = -0.6f;
         moveScript::JStick->input = walk.Length() > 0 ? walk.Normalized() : walk;
         tw_.Step();
     }
     bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
         for (int f = 0; f < maxFrames; ++f) {
             if (done()) return true;
+            if (refill && Character1::HP > 0 && Character1::HP < 40) {
+                Character1::HP = 100;
+                ++refills;
+            }
             if (Character1::HP <= 0) return false;
             Frame();
         }
@@ -148,4 +160,85 @@ TEST(DukeEndToEnd, RushFightToTheGradedWin) {
     EXPECT_LT(BossMode::BossTime, 200);
     std::printf("[ rush ] %ds, damage %g, attacks %g, grade %s\n", BossMode::BossTime,
                 BossMode::BossDmg, rush.BossAttacks, BossMode::BossCategory.c_str());
+}
+
+namespace {
+
+// A story start at `scene` of part 3 with the magic sword in slot 0 and the other slots full.
+void StartStory(testing_support::TestWorld& tw, int scene) {
+    EventSavingSystem::NewGame(3);
+    EventSavingSystem::ThisLvl = scene;
+    Spells::SpellsList = {kSword, 1, 4, 3, 5};
+    Spells::Pointer = 0;
+    ASSERT_TRUE(tw.LoadScene(scene));
+    tw.Step(2);
+    Character1::HP = 100;  // the shrines of the way in
+}
+
+// Walks onto the fight's step zone; true once the Duke is shown.
+bool StartFight(DukePlayer& p) {
+    p.strike = false;
+    p.rest = {0, -1.2f};
+    bool shown = p.PlayUntil([&] { return p.TheDuke()->Object().ActiveInHierarchy(); }, 60 * 5);
+    p.Frame();  // the Duke's start
+    p.rest = {0, -2.8f};
+    p.strike = true;
+    return shown;
+}
+
+}  // namespace
+
+TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
+    testing_support::TestWorld tw;
+    StartStory(tw, 77);
+    DukePlayer p(tw);
+    p.refill = true;
+    ASSERT_TRUE(StartFight(p));
+    // The fight's start wrote the save file with the hero's position.
+    VesperRoraSaving start = VesperRoraSaving::ReadFile(VesperRoraSaving::Path());
+    EXPECT_EQ(start._ThisLvl, 77);
+    EXPECT_NEAR(start._LastSaveY, -1.2f, 0.8f);
+    Duke& duke = *p.TheDuke();
+    ASSERT_TRUE(p.PlayUntil([&] { return duke.PhaseCount == 9; }, 60 * 900))
+        << "HP " << Character1::HP << " hits " << duke.PhaseCount;
+    EXPECT_EQ(duke.Lifes, 3);
+    ASSERT_TRUE(p.PlayUntil(
+        [&] { return tw.World().ActiveScene() == 82 && !tw.World().SceneLoadPending(); }, 60 * 30))
+        << "HP " << Character1::HP;
+    tw.Step(5);
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{kSword, 0, 0, 0, 5}));
+    EXPECT_GT(Character1::HP, 0);
+    std::printf("[ hall ] HP left %d after %d refills\n", Character1::HP, p.refills);
+}
+
+TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
+    for (bool kill : {true, false}) {
+        testing_support::TestWorld tw;
+        StartStory(tw, 84);
+        DukePlayer p(tw);
+        ASSERT_TRUE(StartFight(p));
+        Duke& duke = *p.TheDuke();
+        ASSERT_TRUE(p.PlayUntil([&] { return duke.Defeated; }, 60 * 400))
+            << "HP " << Character1::HP << " lives " << duke.Lifes;
+        EXPECT_EQ(duke.Lifes, 0);
+        if (kill) {
+            ASSERT_TRUE(p.PlayUntil([&] { return !duke.Alive; }, 60 * 20));
+        }
+        // Out through the east door, past the record.
+        p.strike = false;
+        p.leaving = true;
+        p.rest = {5.5f, 0};
+        p.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
+        p.rest = {8, 0};
+        ASSERT_TRUE(p.PlayUntil(
+            [&] { return tw.World().ActiveScene() == 0 && !tw.World().SceneLoadPending(); },
+            60 * 30))
+            << "kill " << kill << " hero at " << tw.World().FindWithTag("Player")->Position().x
+            << ", " << tw.World().FindWithTag("Player")->Position().y << " scene "
+            << tw.World().ActiveScene();
+        VesperRoraSaving saved = VesperRoraSaving::ReadFile(VesperRoraSaving::Path());
+        EXPECT_EQ(saved._UsedEvents[48], kill);
+        EXPECT_EQ(saved._UsedEvents[49], !kill);
+        EXPECT_TRUE(saved._UsedEvents[34]);
+    }
 }
