@@ -242,3 +242,29 @@ TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
         EXPECT_TRUE(saved._UsedEvents[34]);
     }
 }
+
+// Every door of the Duke's rooms, both ways: it leads where it says and the hero arrives clear
+// of the door back.
+TEST(DukeEndToEnd, DoorsBetweenTheRooms) {
+    struct Case {
+        int from;
+        const char* door;
+        int to;
+    };
+    const Case cases[] = {{62, "ExitTo76", 76}, {76, "ExitBack", 62}, {76, "ExitOn", 77},
+                          {77, "ExitBack", 76}, {82, "ExitTo83", 83}, {83, "ExitBack", 82},
+                          {83, "ExitOn", 84},   {84, "ExitBack", 83}};
+    for (const Case& c : cases) {
+        testing_support::TestWorld tw;
+        EventSavingSystem::NewGame(3);
+        EventSavingSystem::ThisLvl = c.from;
+        ASSERT_TRUE(tw.LoadScene(c.from));
+        tw.Step(3);
+        GameObject& door = tw.Require(c.door);
+        tw.World().FindWithTag("Player")->SetPosition(door.Position().XY());
+        ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == c.to; }, 300))
+            << c.from << " " << c.door;
+        tw.Step(120);
+        EXPECT_EQ(tw.World().ActiveScene(), c.to) << c.from << " " << c.door << ": no bounce";
+    }
+}
