@@ -154,3 +154,13 @@ void AddBaseBossFields(engine::TypeBuilder<T>& b) {
     field("TileMapSolid", &BaseBossClass::TileMapSolid);
     field("CutsceneObj", &BaseBossClass::CutsceneObj);
 }
+
+// Registers a boss derived from BaseBossClass: the base fields, and the base operations callable
+// by name on it. Add the boss's own fields and operations to what it returns.
+template <class T>
+engine::TypeBuilder<T> AddBossType(engine::ComponentRegistry& reg) {
+    engine::TypeBuilder<T> b = reg.Add<T>();
+    b.template Base<BaseBossClass>();
+    AddBaseBossFields(b);
+    return b;
+}
