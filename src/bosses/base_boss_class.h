@@ -22,6 +22,8 @@
 #include "world/monster_life.h"
 #include "world/step_trigger.h"
 
+struct BossDataLimits;
+
 class BaseBossClass : public engine::Component {
   public:
     ENGINE_COMPONENT(BaseBossClass)
@@ -93,6 +95,12 @@ class BaseBossClass : public engine::Component {
     engine::Seq EnableHeart(float time);
     // Tells the rush controller the run is won.
     void BossModeEnd();
+
+    // The validator's checks of what this boss's own code needs from the level data (list
+    // sizes, sound indices); each problem names the boss and the field.
+    virtual void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const;
+    // "Type on 'path': " for those lines.
+    std::string CheckPrefix() const;
 
     bool Tilelocked() const { return Tilelock; }
     float SpareDistance() const { return Distance; }
