@@ -51,7 +51,8 @@ TEST(DukeChecks, WhatLevelDataMustGiveTheDuke) {
         o.extra = c.extra;
         engine::LevelData::CheckSceneJson(
             tw.World(), engine::Json::parse(hero_test::HeroScene(DukeJson(o))), "duke");
-        std::vector<std::string> problems = CheckBossData(tw.World(), c.tracks);
+        std::vector<std::string> problems =
+            CheckBossData(tw.World(), BossDataLimits{.musicTracks = c.tracks});
         if (c.problem.empty()) {
             EXPECT_TRUE(problems.empty()) << c.what << ": " << testing::PrintToString(problems);
             continue;

@@ -1,5 +1,7 @@
 #include "bosses/duke/duke.h"
 
+#include "bosses/boss_checks.h"
+#include "bosses/duke/duke_checks.h"
 #include "bosses/duke/kinetic.h"
 #include "hero/character1.h"
 #include "hero/spells.h"
@@ -318,21 +320,22 @@ Seq Duke::Spare() {
     BossModeEnd();
 }
 
+void Duke::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {
+    CheckDukeData(*this, limits.musicTracks, out);
+}
+
 // ---- registration ----
 
 void RegisterDuke(engine::ComponentRegistry& reg) {
-    {
-        auto b = reg.Add<Duke>();
-        AddBaseBossFields(b);
-        b.Field("postions", &Duke::postions)
-            .Field("PhaseCount", &Duke::PhaseCount)
-            .Field("IsInvinciblePhase", &Duke::IsInvinciblePhase)
-            .Field("ReadyToTalk", &Duke::ReadyToTalk)
-            .Field("SpellsToHide", &Duke::SpellsToHide)
-            .Field("ControlsToHide", &Duke::ControlsToHide)
-            .Field("GodAnimator", &Duke::GodAnimator)
-            .Op("Spare", &Duke::StartSpare);
-    }
+    AddBossType<Duke>(reg)
+        .Field("postions", &Duke::postions)
+        .Field("PhaseCount", &Duke::PhaseCount)
+        .Field("IsInvinciblePhase", &Duke::IsInvinciblePhase)
+        .Field("ReadyToTalk", &Duke::ReadyToTalk)
+        .Field("SpellsToHide", &Duke::SpellsToHide)
+        .Field("ControlsToHide", &Duke::ControlsToHide)
+        .Field("GodAnimator", &Duke::GodAnimator)
+        .Op("Spare", &Duke::Spare);
     auto kinetic = []<class T>(engine::TypeBuilder<T> b) {
         b.Field("Dmg", static_cast<int T::*>(&KineticProjectile::Dmg))
             .Field("ForceD", static_cast<float T::*>(&KineticProjectile::ForceD))
@@ -351,5 +354,5 @@ void RegisterDuke(engine::ComponentRegistry& reg) {
         .Field("CanMove", &KineticWall::CanMove)
         .Field("x", &KineticWall::x)
         .Field("y", &KineticWall::y);
-    reg.Add<DukeSwordEpic>().Op("DestroyBullet", &DukeSwordEpic::StartDestroyBullet);
+    reg.Add<DukeSwordEpic>().Op("DestroyBullet", &DukeSwordEpic::DestroyBullet);
 }

@@ -39,11 +39,10 @@ class Duke : public BaseBossClass {
 
     // Closes the normal fight; level data starts it.
     engine::Seq Spare();
-    // Starts Spare on the Duke (the operation level data calls).
-    void StartSpare() { StartCoroutine(Spare()); }
 
     void Awake() override;
     void Start() override;
+    void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const override;
 
     // ---- attacks (duke_attacks.cpp) ----
     // A corner of the hero: 0 a (above right), 1 b (above left), 2 c (below right), 3 d.

@@ -190,8 +190,6 @@ class DukeSwordEpic : public engine::Component {
 
     // Fades the first animation controller on the sword or its children, then removes it.
     engine::Seq DestroyBullet();
-    // Starts DestroyBullet on the sword (the operation level data calls).
-    void StartDestroyBullet() { StartCoroutine(DestroyBullet()); }
 
     void Start() override;
     void Update() override;
