@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "bosses/boss_mode.h"
 #include "bosses/duke/duke.h"
@@ -12,6 +13,7 @@
 #include "hero/joystick.h"
 #include "hero/move_script.h"
 #include "hero/spells.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
@@ -156,6 +158,8 @@ TEST(DukeEndToEnd, RushFightToTheGradedWin) {
     EXPECT_TRUE(score->ActiveInHierarchy());
     std::string grade = score->FindChild("Category")->RequireComponent<engine::Text>().text;
     EXPECT_EQ(grade.back(), BossMode::BossCategory.back());
+    if (const char* shots = std::getenv("VESPER_SHOT_DIR"))
+        engine::Renderer::Get().SavePng(std::string(shots) + "/duke_rush_score.png");
     EXPECT_GT(BossMode::BossTime, 10);
     EXPECT_LT(BossMode::BossTime, 200);
     std::printf("[ rush ] %ds, damage %g, attacks %g, grade %s\n", BossMode::BossTime,
