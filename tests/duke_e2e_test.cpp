@@ -1,6 +1,7 @@
 // Both Duke fights on the real frame loop and level data: a player who keeps clear of the
-// projectiles, and whenever the Duke's heart is out stands three units from it and throws a
-// magic sword. The rush is fought to its graded win, the story fights to each of their ends.
+// projectiles, and whenever the Duke's heart is out stands three units from it and casts the
+// selected spell at it. The rush is fought to its graded win, the story fights to each of their
+// ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,9 +204,11 @@ TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
     EXPECT_EQ(start._ThisLvl, 77);
     EXPECT_NEAR(start._LastSaveY, -1.2f, 0.8f);
     Duke& duke = *p.TheDuke();
+    const int selected = Spells::Pointer;
     ASSERT_TRUE(p.PlayUntil([&] { return duke.PhaseCount == 9; }, 60 * 900))
         << "HP " << Character1::HP << " hits " << duke.PhaseCount;
     EXPECT_EQ(duke.Lifes, 3);
+    EXPECT_EQ(Spells::Pointer, selected) << "the thefts leave the selection";
     ASSERT_TRUE(p.PlayUntil(
         [&] { return tw.World().ActiveScene() == 82 && !tw.World().SceneLoadPending(); }, 60 * 30))
         << "HP " << Character1::HP;
