@@ -10,7 +10,6 @@
 #include "hero/character1.h"
 #include "hero/joystick.h"
 #include "hero/move_script.h"
-#include "platform/level_data.h"
 #include "state/event_saving_system.h"
 #include "world/monster_common.h"
 #include "world_test_support.h"
@@ -19,15 +18,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-
-std::vector<int> SceneIndices() {
-    const std::string dir = std::string(VESPER_SOURCE_DIR) + "/assets/scenes/";
-    engine::Json list = engine::LevelData::ReadJsonFile(dir + "scenes.json");
-    std::vector<int> out;
-    for (auto it = list["scenes"].begin(); it != list["scenes"].end(); ++it)
-        if (int index = std::stoi(it.key()); index != 0) out.push_back(index);
-    return out;
-}
 
 // The round walked: the corners of a box round the room's middle, away from every exit.
 const Vec2 kRound[] = {{0, 0}, {3, 1.5f}, {-3, 1.5f}, {-3, -1.5f}, {3, -1.5f}};
@@ -71,7 +61,7 @@ TEST_P(RoomBounds, MonstersStayOnTheFloor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, RoomBounds, ::testing::ValuesIn(SceneIndices()),
+INSTANTIATE_TEST_SUITE_P(EveryScene, RoomBounds, ::testing::ValuesIn(world_test::SceneIndices()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Scene" + std::to_string(info.param);
                          });
