@@ -158,7 +158,9 @@ TEST(RoomInterface, TheDeathScreenCoversThePauseButton) {
 // reads "English · Russian").
 TEST(TitleMenu, StoryEntriesNameThePlacesTheyStart) {
     const std::string dir = std::string(VESPER_SOURCE_DIR) + "/assets/scenes/";
-    engine::Json title = engine::LevelData::ReadJsonFile(dir + "title.json");
+    engine::Json list = engine::LevelData::ReadJsonFile(dir + "scenes.json");
+    engine::Json title =
+        engine::LevelData::ReadJsonFile(dir + list["scenes"]["0"].get<std::string>());
     engine::Json menu;
     for (auto& o : title["objects"])
         if (o.value("name", "") == "Menu")
