@@ -2,6 +2,7 @@
 
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
+#include "bosses/penek_king.h"
 #include "bosses/pillar.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
@@ -32,6 +33,26 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         AddBaseBossFields(b);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+    reg.Add<PenekKing>()
+        .Field("slider", &PenekKing::slider)
+        .Field("Lifes", &PenekKing::Lifes)
+        .Field("Xfast", &PenekKing::Xfast)
+        .Field("Force", &PenekKing::Force)
+        .Field("TypeAttack", &PenekKing::TypeAttack)
+        .Field("CanDoDamage", &PenekKing::CanDoDamage)
+        .Field("Active", &PenekKing::Active)
+        .Field("LastStady", &PenekKing::LastStady)
+        .Field("TC5", &PenekKing::TC5)
+        .Field("Koren", &PenekKing::Koren)
+        .Field("Heart", &PenekKing::Heart)
+        .Field("ActiveArea", &PenekKing::ActiveArea)
+        .Field("BossModeObj", &PenekKing::BossModeObj)
+        .Field("Phrases", &PenekKing::Phrases)
+        .Field("BossModeflag", &PenekKing::BossModeflag)
+        .Field("Tiles", &PenekKing::Tiles)
+        .Field("AchivId", &PenekKing::AchivId);
+    reg.Add<KingActive>().Field("King", &KingActive::King);
+    reg.Add<KorenBullet1>().Field("Destr", &KorenBullet1::Destr);
 }
 
 void RegisterBossStatics() {
