@@ -355,8 +355,10 @@ TEST(PenekKingRoots, HurtTheHeroBodyAndGoOnlyWhenTheirAnimationSaysSo) {
     auto& root = a.tw.World().Instantiate(*a.tw.World().GetTemplate("KorenBullet1"),
                                           engine::Vec3{-16, -2, 0});
     engine::ObjectHandle h(&root);
-    a.Frame();
-    a.Frame();
+    // The spike breaks out of the ground a moment later: a hero who steps away is spared.
+    a.Frames(FramesFor(0.4));
+    EXPECT_EQ(Character1::HP, 100);
+    ASSERT_TRUE(a.FrameUntil([&] { return Character1::HP < 100; }, FramesFor(0.2)));
     EXPECT_EQ(Character1::HP, 75);
     EXPECT_TRUE(h.Valid()) << "a hit does not remove the root";
     ASSERT_TRUE(a.FrameUntil([&] { return !h.Valid(); }, FramesFor(3)));
