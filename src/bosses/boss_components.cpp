@@ -1,6 +1,7 @@
 #include "bosses/boss_components.h"
 
 #include "bosses/base_boss_class.h"
+#include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
 #include "bosses/penek_king.h"
 #include "bosses/pillar.h"
@@ -51,6 +52,28 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         .Field("BossModeflag", &PenekKing::BossModeflag)
         .Field("Tiles", &PenekKing::Tiles)
         .Field("AchivId", &PenekKing::AchivId);
+    reg.Add<Beatrix>()
+        .Field("Director", &Beatrix::Director)
+        .Field("StageCount", &Beatrix::StageCount)
+        .Field("Stage", &Beatrix::Stage)
+        .Field("Lifes", &Beatrix::Lifes)
+        .Field("CanDoDamage", &Beatrix::CanDoDamage)
+        .Field("slider", &Beatrix::slider)
+        .Field("Heart", &Beatrix::Heart)
+        .Field("HpHeal", &Beatrix::HpHeal)
+        .Field("AreaTrigger", &Beatrix::AreaTrigger)
+        .Field("TC1", &Beatrix::TC1)
+        .Field("TC2", &Beatrix::TC2)
+        .Field("TC3", &Beatrix::TC3)
+        .Field("TC4", &Beatrix::TC4)
+        .Field("Tiles", &Beatrix::Tiles)
+        .Field("posX", &Beatrix::posX)
+        .Field("posY", &Beatrix::posY)
+        .Field("Phrases", &Beatrix::Phrases)
+        .Field("Bullets", &Beatrix::Bullets)
+        .Field("BossModeflag", &Beatrix::BossModeflag)
+        .Field("BossModeObj", &Beatrix::BossModeObj)
+        .Field("AchivId", &Beatrix::AchivId);
     reg.Add<KingActive>().Field("King", &KingActive::King);
     reg.Add<KorenBullet1>().Field("Destr", &KorenBullet1::Destr);
 }
