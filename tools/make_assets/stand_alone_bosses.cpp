@@ -262,6 +262,18 @@ void AddBeatrix(Sheet& sh) {
     sh.Add("puddle", ShotCell(28, Rgba{110, 200, 120, 210}, Rgba{200, 255, 200}, 3));
     sh.Add("fog", ShotCell(32, Rgba{200, 200, 220, 170}, kWhite, 3));
     sh.Add("cauldron", ShotCell(32, Rgba{50, 50, 60}, Rgba{140, 255, 120}, 5));
+    {  // a lily pad on the marsh water, gone when the fight begins
+        Cell c(32, 32);
+        c.Fill(
+            [](double x, double y) {
+                return std::hypot((x - 16) / 12, (y - 17) / 9) <= 1 &&
+                       !(x > 16 && std::abs(y - 17) < x - 16);
+            },
+            Rgba{70, 160, 80});
+        c.Circle(11, 14, 3, Rgba{250, 200, 230});
+        c.Outline();
+        sh.Add("lily", c);
+    }
     {  // the bog tile the star attack fades in
         Cell c(32, 32);
         c.Rect(0, 0, 32, 32, Rgba{50, 90, 80});
