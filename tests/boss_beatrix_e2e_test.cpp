@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "boss_pilot.h"
 #include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
 #include "hero/character1.h"
+#include "menus_support.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
@@ -18,6 +22,11 @@ using boss_test::Pilot;
 using world_test::FramesFor;
 
 namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 Beatrix* FindWitch(testing_support::TestWorld& tw) {
     engine::GameObject* o = tw.World().Find("Beatrix");
@@ -76,10 +85,20 @@ TEST(BeatrixEndToEnd, StoryFromTheReedPathToPartTwo) {
     EXPECT_FALSE(tw.LogHas("Error")) << "no step raised";
 }
 
-TEST(BeatrixEndToEnd, RushFromTheZoneToTheGradedWin) {
+TEST(BeatrixEndToEnd, RushFromTheTitleToTheGradedWin) {
     testing_support::TestWorld tw;
-    EventSavingSystem::ThisLvl = 101;
-    ASSERT_TRUE(tw.LoadScene(101));
+    // Picked from the title's boss rush: the picture at row 1 starts scene 101.
+    ASSERT_TRUE(menus_test::OpenTitle(tw));
+    MainMenu& menu = menus_test::Menu(tw);
+    menu.BossMenu("bosses");
+    tw.Step(60);
+    for (int i = 0; i < 1; ++i)
+        menu.BossPointerNext();
+    tw.Step(60);
+    menu.BossFight();
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 101; }, 240));
+    // The title wrote the story's file; the rush must leave it as it is.
+    const std::string before = FileBytes(VesperRoraSaving::Path());
     Pilot p{tw};
     p.Until([] { return false; }, 5);
     EXPECT_EQ(Character1::HP, 100);
@@ -96,5 +115,5 @@ TEST(BeatrixEndToEnd, RushFromTheZoneToTheGradedWin) {
     const std::string grade = score.FindChild("Category")->RequireComponent<engine::Text>().text;
     EXPECT_NE(grade.find_first_of("SABC", grade.find(':')), std::string::npos) << grade;
     EXPECT_GT(BossMode::BossTime, 0);
-    EXPECT_FALSE(std::filesystem::exists(VesperRoraSaving::Path())) << "a rush writes no save";
+    EXPECT_EQ(FileBytes(VesperRoraSaving::Path()), before) << "a rush writes no save";
 }

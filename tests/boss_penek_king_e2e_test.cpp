@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "boss_pilot.h"
 #include "bosses/boss_mode.h"
 #include "bosses/penek_king.h"
 #include "hero/character1.h"
+#include "menus_support.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
@@ -18,6 +22,11 @@ using boss_test::Pilot;
 using world_test::FramesFor;
 
 namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 PenekKing* FindKing(testing_support::TestWorld& tw) {
     engine::GameObject* o = tw.World().Find("PenekKing");
@@ -99,10 +108,20 @@ TEST(PenekKingEndToEnd, StoryFromTheRootPathToTheKillAndToTheSpare) {
     }
 }
 
-TEST(PenekKingEndToEnd, RushFromTheZoneToTheGradedWin) {
+TEST(PenekKingEndToEnd, RushFromTheTitleToTheGradedWin) {
     testing_support::TestWorld tw;
-    EventSavingSystem::ThisLvl = 100;
-    ASSERT_TRUE(tw.LoadScene(100));
+    // Picked from the title's boss rush: the picture at row 0 starts scene 100.
+    ASSERT_TRUE(menus_test::OpenTitle(tw));
+    MainMenu& menu = menus_test::Menu(tw);
+    menu.BossMenu("bosses");
+    tw.Step(60);
+    for (int i = 0; i < 0; ++i)
+        menu.BossPointerNext();
+    tw.Step(60);
+    menu.BossFight();
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 100; }, 240));
+    // The title wrote the story's file; the rush must leave it as it is.
+    const std::string before = FileBytes(VesperRoraSaving::Path());
     Pilot p{tw};
     p.Until([] { return false; }, 5);
     EXPECT_EQ(Character1::HP, 100);
@@ -121,6 +140,6 @@ TEST(PenekKingEndToEnd, RushFromTheZoneToTheGradedWin) {
     const std::string grade = score.FindChild("Category")->RequireComponent<engine::Text>().text;
     EXPECT_NE(grade.find_first_of("SABC", grade.find(':')), std::string::npos) << grade;
     EXPECT_GT(rush.BossAttacks, 0);
-    EXPECT_FALSE(std::filesystem::exists(VesperRoraSaving::Path())) << "a rush writes no save";
+    EXPECT_EQ(FileBytes(VesperRoraSaving::Path()), before) << "a rush writes no save";
     EXPECT_FALSE(EventSavingSystem::UsedEvents[8] || EventSavingSystem::UsedEvents[9]);
 }
