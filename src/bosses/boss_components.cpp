@@ -3,6 +3,7 @@
 #include "bosses/base_boss_class.h"
 #include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
+#include "bosses/duke/duke.h"
 #include "bosses/penek_king.h"
 #include "bosses/pillar.h"
 #include "platform/animation.h"
@@ -84,6 +85,7 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         .Field("AchivId", &Beatrix::AchivId);
     reg.Add<KingActive>().Field("King", &KingActive::King);
     reg.Add<KorenBullet1>().Field("Destr", &KorenBullet1::Destr);
+    RegisterDuke(reg);
 }
 
 void RegisterBossStatics() {
