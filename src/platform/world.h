@@ -90,7 +90,9 @@ class World {
     // The same for several trees at once (a scene file): all are findable before any entry.
     void FinishBuilding(std::span<GameObject* const> roots);
 
-    // Lookups over active objects in scene-file order, then creation order.
+    // Lookups over active objects in scene-file order, then creation order. Lookups by name
+    // and tag skip objects whose destroy is pending (handles to them stay valid until the
+    // frame's end); lookups by type still see them.
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -218,6 +220,7 @@ class World {
     friend class GameObject;
     friend class Component;
     void Register(GameObject& o);
+    static bool Findable(const GameObject& o);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void QueueStart(Component& c);
