@@ -780,8 +780,9 @@ void World::Frame() {
             RunFixedUpdates();
             for (auto& s : services_)
                 RunHook(*s, "PhysicsStep", [&] { s->PhysicsStep(*this, time_.fixedDeltaTime); });
-            time_.inFixedStep = false;
+            // Sequences the step wakes read input as the step does.
             ResumeSequences(true);
+            time_.inFixedStep = false;
         }
         if (guard >= 64) physicsAccumulator_ = 0;
     }

@@ -39,7 +39,7 @@ struct TimeState {
     int targetFrameRate = 60;  // a window's frames start 1 / rate apart on the steady clock
     long long frameCount = 0;
     long long physicsStepCount = 0;
-    bool inFixedStep = false;
+    bool inFixedStep = false;  // in a physics step: its entries, contacts and woken sequences
 };
 
 // An engine service hooks into the frame. Registered services run in registration order.
