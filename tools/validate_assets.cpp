@@ -42,7 +42,7 @@ std::set<int> RushTable(const engine::LevelData& levels,
     };
     try {
         if (auto title = levels.SceneFile(0)) {
-            // Held here: a range over a member of the temporary would outlive the file's JSON.
+            // Held here: a loop over a member of the temporary would outlive it.
             const engine::Json scene = engine::LevelData::ReadJsonFile(*title);
             for (auto& o : scene.at("objects"))
                 walk(o);
