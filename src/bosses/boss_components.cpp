@@ -3,6 +3,7 @@
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
 #include "bosses/pillar.h"
+#include "bosses/weiss.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
 #include "platform/ui.h"
@@ -40,6 +41,7 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
             .Op("BossSpared", &BaseBossClass::BossSpared);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+    RegisterWeiss(reg);
 }
 
 void RegisterBossStatics() {
