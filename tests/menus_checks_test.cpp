@@ -42,7 +42,7 @@ std::vector<std::string> TitleProblems(const engine::Json& scenes, const engine:
                                        const std::set<int>& listed) {
     testing_support::TestWorld tw;
     engine::Json title = engine::LevelData::ReadJsonFile(std::string(VESPER_SOURCE_DIR) +
-                                                         "/assets/scenes/title.json");
+                                                         "/assets/scenes/000_title.json");
     std::function<void(engine::Json&)> walk = [&](engine::Json& o) {
         for (auto& c : o["components"])
             if (c["type"] == "MainMenu") {
@@ -99,7 +99,7 @@ TEST(MenuChecks, EachRushRowShowsItsOwnBossPicture) {
             engine::LevelData::CheckSceneJson(
                 tw.World(),
                 engine::LevelData::ReadJsonFile(std::string(VESPER_SOURCE_DIR) +
-                                                "/assets/scenes/title.json"),
+                                                "/assets/scenes/000_title.json"),
                 "title");
             problems = CheckMenuData(tw.World(), listed);
         } else {
