@@ -3,6 +3,7 @@
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
 #include "bosses/pillar.h"
+#include "bosses/procurator.h"
 #include "bosses/weiss.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
@@ -42,6 +43,7 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
     RegisterWeiss(reg);
+    RegisterProcurator(reg);
 }
 
 void RegisterBossStatics() {
