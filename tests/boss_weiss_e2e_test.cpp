@@ -1,6 +1,6 @@
 // Weiss fought to his end on the real frame loop and level data: in the boss rush from its step
 // zone to the graded score and back to the title, and in the story from the white plain's heals
-// into his storm ring and through the first bands of lives. The player helper keeps to the
+// through his storm ring to the end of part 2 in the save file. The player helper keeps to the
 // south of the arena and throws a sword into the heart whenever it shows.
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(WeissE2E, TheRushRunIsTimedGradedAndLeadsBackToTheTitle) {
         tw.StepUntil([&] { return tw.World().FindObjectOfType<MainMenu>() != nullptr; }, 60 * 5));
 }
 
-TEST(WeissE2E, TheStoryWayHealsTheHeroAndTheFightStartsWhenHeStepsIn) {
+TEST(WeissE2E, TheStoryFightEndsPartTwoAndHandsOverToTheTalk) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(tw.LoadScene(50));
     tw.Step(5);
@@ -113,16 +113,22 @@ TEST(WeissE2E, TheStoryWayHealsTheHeroAndTheFightStartsWhenHeStepsIn) {
     Weiss* boss = f.Boss();
     ASSERT_NE(boss, nullptr);
     f.StepOn({0, -2.4f}, 1);
-    // The first bands of the fight on the real level data. The story end itself is covered on
-    // a small arena (boss_weiss_test.cpp): on this one the fight stalls at 82 lives (open).
     int frames = 0;
-    while (boss->Lifes > 85 && frames < 60 * 300) {
+    while (!EventSavingSystem::UsedEvents[18] && frames < 60 * 600) {
         if (Character1::HP < 40) Character1::HP = 100;
         f.Frame();
         ++frames;
     }
-    EXPECT_LE(boss->Lifes, 85);
-    EXPECT_TRUE(boss->Tilelocked()) << "the arena closed";
-    EXPECT_NE(tw.Find("ArenaGate"), nullptr) << "the way back is shut during the fight";
-    EXPECT_FALSE(EventSavingSystem::UsedEvents[18]);
+    ASSERT_TRUE(EventSavingSystem::UsedEvents[18]) << "lives left " << boss->Lifes;
+    EXPECT_GE(boss->Lifes, 79);
+    EXPECT_LE(boss->Lifes, 81);
+    EXPECT_EQ(EventSavingSystem::ThisLvl, 51) << "the closed ring kept the hero in";
+    EXPECT_TRUE(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._UsedEvents[18]);
+    EXPECT_EQ(f.Boss(), nullptr) << "the boss is hidden";
+    // No mercy shown before: the other talk, with the way out to the castle gate.
+    EXPECT_NE(tw.Find("AfterBlood"), nullptr);
+    EXPECT_EQ(tw.Find("AfterMercy"), nullptr);
+    tw.Step();
+    EXPECT_TRUE(tw.World().FindAllWithTag("Life").empty()) << "the heals are gone";
+    EXPECT_NE(tw.Find("ExitTo62"), nullptr);
 }
