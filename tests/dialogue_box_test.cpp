@@ -291,7 +291,9 @@ TEST(DialogControls, ShowAndHideInTouchAndGamepadMode) {
         PlayPauseExit::DisableDialogueControls();
         EXPECT_FALSE(w.Shown("DialogueControls/Next")) << where;
         EXPECT_FALSE(w.Shown("DialogueControls/PadControls")) << where;
-        EXPECT_TRUE(w.tw.Find("TouchControls")->FindChild("PhoneControls")->ActiveSelf()) << where;
+        // The touch controls come back in touch mode only.
+        EXPECT_EQ(w.tw.Find("TouchControls")->FindChild("PhoneControls")->ActiveSelf(), !pad)
+            << where;
         PlayPauseExit::EnableStrips();
         EXPECT_TRUE(w.Shown("Strips")) << where;
         PlayPauseExit::DisableStrips();

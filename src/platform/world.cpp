@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/asset_root.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ void RunHook(Service& s, const char* hook, F&& fn) {
 }  // namespace
 
 World::World(WorldOptions options) : options_(std::move(options)) {
-    if (options_.assetRoot.empty()) options_.assetRoot = std::string(VESPER_SOURCE_DIR) + "/assets";
+    if (options_.assetRoot.empty()) options_.assetRoot = DefaultAssetRoot();
     previous_ = g_current;
     g_current = this;
 }

@@ -61,7 +61,7 @@ struct WorldOptions {
     bool headless = true;
     // Real frame time used per frame when headless (or when the window loop is not pacing).
     double fixedFrameTime = 1.0 / 60.0;
-    // Root of the asset folder ("assets" of the source tree unless told).
+    // Root of the asset folder (unless told: beside the executable, else the source tree).
     std::string assetRoot;
 };
 
