@@ -168,14 +168,14 @@ engine::Seq Enemy::Attack3() {
     AttackReady = false;
     SetBool("Attack", false);
     SetInt("Move", -1);
-    AudioSystem1->CallSound(AudioSystem::kSoundWindUp, kSoundVolume);
+    DoSound(AudioSystem::kSoundWindUp);
     SetSpeed(0);
     SetSpeed(1);
     co_await WaitForSeconds{0.3f};
     SetSpeed(2);
     co_await WaitForSeconds{0.3f};
     col1->SetTrigger(true);
-    AudioSystem1->CallSound(AudioSystem::kSoundDash, kSoundVolume);
+    DoSound(AudioSystem::kSoundDash);
     SetInt("Move", TargetPosition().y > Object().Position().y ? 1 : -1);
     DashOff();
     co_await WaitForSeconds{1};
