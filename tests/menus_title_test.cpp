@@ -155,7 +155,7 @@ TEST(TitleMenu, BossPickerKeepsToTheArenasThatExist) {
     ASSERT_TRUE(OpenTitle(tw));
     MainMenu& menu = Menu(tw);
     // The real table lists the arenas built so far, in the order of the pictures.
-    EXPECT_EQ(menu.scenes, (std::vector<int>{100, 101}));
+    EXPECT_EQ(menu.scenes, (std::vector<int>{100, 101, 104, 105}));
     // No arena: the picker stays on 0 and a fight does not leave the title.
     menu.scenes.clear();
     menu.BossMenu("bosses");

@@ -6,6 +6,8 @@
 #include "bosses/duke/duke.h"
 #include "bosses/penek_king.h"
 #include "bosses/pillar.h"
+#include "bosses/procurator.h"
+#include "bosses/weiss.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
 #include "platform/ui.h"
@@ -86,6 +88,8 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
     reg.Add<KingActive>().Field("King", &KingActive::King);
     reg.Add<KorenBullet1>().Field("Destr", &KorenBullet1::Destr);
     RegisterDuke(reg);
+    RegisterWeiss(reg);
+    RegisterProcurator(reg);
 }
 
 void RegisterBossStatics() {

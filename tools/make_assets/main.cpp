@@ -30,7 +30,8 @@ namespace make_assets {
     X(LevelObject)                    \
     X(LevelMonster)                   \
     X(StandAloneBoss)                 \
-    X(Duke)
+    X(Duke)                           \
+    X(BossWeissProcurator)
 
 #define MAKE_ASSETS_DECLARE(name) bool name##Sheets(const std::filesystem::path& dir);
 MAKE_ASSETS_SHEET_FAMILIES(MAKE_ASSETS_DECLARE)
