@@ -93,6 +93,10 @@ class BaseBossClass : public engine::Component {
     engine::Seq EnableHeart(float time);
     // Tells the rush controller the run is won.
     void BossModeEnd();
+    // What this boss's own fight needs of the level data beyond the framework's fields, one
+    // line each (`who` names the object), for the asset validator.
+    virtual void CheckLevelData(const std::string& /*who*/,
+                                std::vector<std::string>& /*out*/) const {}
 
     bool Tilelocked() const { return Tilelock; }
     float SpareDistance() const { return Distance; }

@@ -32,6 +32,7 @@ void CheckBoss(const BaseBossClass& boss, int musicTracks, std::vector<std::stri
     need(Complete(boss.TileMapSolid), "TileMapSolid has a missing element");
     need(Complete(boss.TileMapShadow), "TileMapShadow has a missing element");
     need(Complete(boss.ActivateObj), "ActivateObj has a missing element");
+    boss.CheckLevelData(who, out);
     if (!boss.BossModeFlag) {
         need(boss.Active, "a story fight starts only with Active set in the level data");
         return;

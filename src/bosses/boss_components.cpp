@@ -3,6 +3,7 @@
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
 #include "bosses/pillar.h"
+#include "bosses/vortex.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
 #include "platform/ui.h"
@@ -32,6 +33,12 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         AddBaseBossFields(b);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+    {
+        auto b = reg.Add<Vortex>();
+        AddBaseBossFields(b);
+        b.Field("endX", &Vortex::endX).Field("endY", &Vortex::endY);
+    }
+    reg.Add<VortexBullet>().Field("Dmg", &VortexBullet::Dmg).Field("ForceD", &VortexBullet::ForceD);
 }
 
 void RegisterBossStatics() {
