@@ -51,6 +51,9 @@ class SpawnRecorder {
         return out;
     }
     void Clear() { all.clear(); }
+    // Records what appeared since the last look, without stepping (a pick-up may be gone by
+    // the end of the next frame).
+    void Look() { Poll(true); }
     long long Frame() const { return tw_.World().Time().frameCount; }
 
     std::vector<Spawn> all;

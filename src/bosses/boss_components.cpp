@@ -3,6 +3,7 @@
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
 #include "bosses/pillar.h"
+#include "bosses/silvia.h"
 #include "bosses/vortex.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
@@ -38,6 +39,20 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         AddBaseBossFields(b);
         b.Field("endX", &Vortex::endX).Field("endY", &Vortex::endY);
     }
+    {
+        auto b = reg.Add<Silvia>();
+        AddBaseBossFields(b);
+    }
+    reg.Add<SilviaBullet1>()
+        .Field("Dmg", &SilviaBullet1::Dmg)
+        .Field("ForceD", &SilviaBullet1::ForceD)
+        .Field("CanMove", &SilviaBullet1::CanMove);
+    reg.Add<SilviaKnifeBullet>().Field("ForceD", &SilviaKnifeBullet::ForceD);
+    reg.Add<SilviaRoyale>()
+        .Field("Dmg", &SilviaRoyale::Dmg)
+        .Field("ForceD", &SilviaRoyale::ForceD)
+        .Field("CanMove", &SilviaRoyale::CanMove)
+        .Field("Y", &SilviaRoyale::Y);
     reg.Add<VortexBullet>().Field("Dmg", &VortexBullet::Dmg).Field("ForceD", &VortexBullet::ForceD);
 }
 
