@@ -28,7 +28,8 @@ namespace make_assets {
     X(Dialogue)                       \
     X(Monster)                        \
     X(LevelObject)                    \
-    X(LevelMonster)
+    X(LevelMonster)                   \
+    X(VortexSilviaNokturne)
 
 #define MAKE_ASSETS_DECLARE(name) bool name##Sheets(const std::filesystem::path& dir);
 MAKE_ASSETS_SHEET_FAMILIES(MAKE_ASSETS_DECLARE)
