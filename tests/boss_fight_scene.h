@@ -86,6 +86,7 @@ struct FightOptions {
     std::string bodyCollider = R"({"type": "CircleCollider2D", "radius": 0.6})";
     std::string extra;  // more scene objects, JSON, each with a leading comma
     std::string heroAt = "[0, -3]";
+    std::string bossTag = "Boss";
     std::function<void()> before;  // runs once the world exists, before the scene is built
 };
 
@@ -124,7 +125,7 @@ inline std::string FightArenaJson(const FightOptions& o) {
         {"name": "BossCanvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "BossLife", "active": false, "components": [{"type": "RectTransform"},
                 {"type": "Slider", "maxValue": 12}]}]},
-        {"name": "Boss", "tag": "Boss", "layer": "Monster", "position": [0, 2], "components": [
+        {"name": "Boss", "tag": ")" + o.bossTag + R"(", "layer": "Monster", "position": [0, 2], "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "fixedRotation": true,
              "linearDrag": 100, "mass": 10},
             )" + o.bodyCollider +

@@ -2,6 +2,7 @@
 
 #include "bosses/base_boss_class.h"
 #include "bosses/boss_mode.h"
+#include "bosses/nokturne.h"
 #include "bosses/pillar.h"
 #include "bosses/silvia.h"
 #include "bosses/vortex.h"
@@ -39,6 +40,24 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         AddBaseBossFields(b);
         b.Field("endX", &Vortex::endX).Field("endY", &Vortex::endY);
     }
+    {
+        auto b = reg.Add<Nokturne>();
+        AddBaseBossFields(b);
+        b.Field("Pillars", &Nokturne::Pillars).Field("SpawnPoints", &Nokturne::SpawnPoints);
+    }
+    reg.Add<NocturnePillar>()
+        .Field("Force", &NocturnePillar::Force)
+        .Field("Duration", &NocturnePillar::Duration)
+        .Field("Rotate", &NocturnePillar::Rotate)
+        .Field("GoToBoss", &NocturnePillar::GoToBoss)
+        .Field("Master", &NocturnePillar::Master)
+        .Field("Danger", &NocturnePillar::Danger)
+        .Field("Damage", &NocturnePillar::Damage)
+        .Op("Punch", &NocturnePillar::Punch);
+    reg.Add<NocturneChains>()
+        .Field("Dmg", &NocturneChains::Dmg)
+        .Field("Vec", &NocturneChains::Vec)
+        .Field("ForceD", &NocturneChains::ForceD);
     {
         auto b = reg.Add<Silvia>();
         AddBaseBossFields(b);
