@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "boss_player.h"
 #include "bosses/boss_mode.h"
@@ -56,6 +57,8 @@ struct Story {
 
 const Story kVortex{"Vortex",       2, 30, {0, 1.6f}, 31, {1.2f, 0}, 32, 40, 41, "VortexNotebook",
                     "VortexMapping"};
+const Story kNokturne{"Nokturne",      3, 70, {0, 1.6f}, 71, {-3.0f, 0}, 72, 46, 47, "CrackedMoon",
+                      "NokturneAtRest"};
 const Story kSilvia{"Silvia",      2, 32, {0, 1.8f}, 33, {-1.8f, 0}, 34, 42, 43, "TornPosters",
                     "SilviaLetter"};
 
@@ -95,14 +98,19 @@ void StoryFight(const Story& s, bool kill) {
     EXPECT_EQ(EventSavingSystem::UsedEvents[s.spareId], !kill);
     tw.Step(60 * 4);
     EXPECT_FALSE(tw.Find("ArenaEast"));  // the way on is open
-    // On to the next room, which shows what became of the boss.
+    // On to the next room, which shows what became of the boss: along the south side, round
+    // the boss and her props.
+    Walk(tw, p, {tw.World().FindWithTag("Player")->Position().x, -2.8f}, 300);
+    Walk(tw, p, {5.8f, -2.8f}, 600);
     ASSERT_TRUE(WalkInto(tw, p, {7.5f, 0}, s.next));
     EXPECT_EQ(tw.Find(s.killedShows) != nullptr, kill);
     EXPECT_EQ(tw.Find(s.sparedShows) != nullptr, !kill);
     EXPECT_EQ(Character1::AlertCount(), 0);
 }
 
-void RushFight(const char* boss, int scene) {
+// `memoryEvent`: an event the framework's own death sets in memory during the rush (-1: none);
+// nothing of a rush reaches the save file.
+void RushFight(const char* boss, int scene, int memoryEvent = -1) {
     testing_support::TestWorld tw;
     Spells::SpellsList = {0, 0, 0, 0, 0};
     ASSERT_TRUE(tw.LoadScene(scene));
@@ -118,8 +126,12 @@ void RushFight(const char* boss, int scene) {
     EXPECT_GT(BossMode::BossTime, 0);
     const std::string& g = BossMode::BossCategory;
     EXPECT_TRUE(g == "S" || g == "A" || g == "B" || g == "C") << g;
+    tw.Step(120);
     for (int e = 0; e < EventSavingSystem::kEvents; ++e)
-        EXPECT_FALSE(EventSavingSystem::UsedEvents[e]) << e;
+        if (e != memoryEvent) {
+            EXPECT_FALSE(EventSavingSystem::UsedEvents[e]) << e;
+        }
+    EXPECT_FALSE(std::filesystem::exists(tw.DataDir() + "/VesperData.dat"));
     std::printf("%s rush: %d s, damage %g, attacks %g, grade %s\n", boss, BossMode::BossTime,
                 BossMode::BossDmg, rush->BossAttacks, g.c_str());
 }
@@ -148,4 +160,16 @@ TEST(SilviaEndToEnd, StorySpare) {
 
 TEST(SilviaEndToEnd, RushFromTheStartZoneToTheGrade) {
     RushFight("Silvia", 103);
+}
+
+TEST(NokturneEndToEnd, StoryKill) {
+    StoryFight(kNokturne, true);
+}
+
+TEST(NokturneEndToEnd, StorySpare) {
+    StoryFight(kNokturne, false);
+}
+
+TEST(NokturneEndToEnd, RushFromTheStartZoneToTheGrade) {
+    RushFight("Nokturne", 106, 46);
 }

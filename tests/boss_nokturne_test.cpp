@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "boss_fight_scene.h"
+#include "bosses/boss_checks.h"
 #include "bosses/nokturne.h"
 #include "hero/character1.h"
 #include "platform/random.h"
@@ -512,13 +513,16 @@ TEST(NokturneLevelData, MissingEntriesPillarMastersAndTheTagAreReported) {
     o.bossFields = R"(, "Pillars": ["Pillar0", "Loose"], "SpawnPoints": [])";
     NokturneArena a(o);
     std::vector<std::string> p;
-    a.boss().CheckLevelData("N: ", p);
-    auto has = [&](const std::string& s) { return std::find(p.begin(), p.end(), s) != p.end(); };
-    EXPECT_TRUE(has("N: Bullets[1] is required"));
-    EXPECT_TRUE(has("N: Phrases[4] is required"));
-    EXPECT_TRUE(has("N: Pillars[1] needs its Master"));
-    EXPECT_FALSE(has("N: Pillars[0] needs its Master"));
-    EXPECT_TRUE(has("N: the boss must be tagged \"Duke\" for its pillars to stop at it"));
+    a.boss().CheckLevelData(BossDataLimits{}, p);
+    auto has = [&](const std::string& s) {
+        return std::any_of(p.begin(), p.end(),
+                           [&](const std::string& l) { return l.ends_with(s); });
+    };
+    EXPECT_TRUE(has("Bullets[1] is required"));
+    EXPECT_TRUE(has("Phrases[4] is required"));
+    EXPECT_TRUE(has("Pillars[1] needs its Master"));
+    EXPECT_FALSE(has("Pillars[0] needs its Master"));
+    EXPECT_TRUE(has("the boss must be tagged \"Duke\" for its pillars to stop at it"));
     // At use, a missing phrase raises and the frame loop goes on.
     a.Choose();
     for (int i = 0; i < 6; ++i)
@@ -535,6 +539,6 @@ TEST(NokturneLevelData, MissingEntriesPillarMastersAndTheTagAreReported) {
 TEST(NokturneLevelData, EmptyPillarsAndSpawnPointsAreNoComplaint) {
     NokturneArena bare(NokturneOptions(9, false, 0, "[]"));
     std::vector<std::string> none;
-    bare.boss().CheckLevelData("N: ", none);
+    bare.boss().CheckLevelData(BossDataLimits{}, none);
     EXPECT_TRUE(none.empty()) << none.front();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bosses/base_boss_class.h"
+#include "bosses/nokturne.h"
 #include "fixture.h"
 #include "hero/aim.h"
 #include "hero/character1.h"
@@ -80,12 +81,11 @@ class BossPlayer {
         bool heartOut = heart && heart->Object().ActiveInHierarchy() && boss->Alive;
         bool waiting = boss->Defeated && boss->Alive;
         if (waiting && !kill_) {
-            // Walk away from the boss to spare it.
-            engine::Vec2 away = at - boss->Object().Position().XY();
-            walk = away.Normalized();
-            if (std::fabs(at.x) > room.halfW) walk.x = 0;
-            if (std::fabs(at.y) > room.halfH) walk.y = 0;
-            if (walk.Length() < 0.1f) walk = {at.y > 0 ? 0.f : 0.f, at.y > 0 ? -1.f : 1.f};
+            // Walk away from the boss to spare it: to the corner farthest from it.
+            engine::Vec2 b = boss->Object().Position().XY();
+            engine::Vec2 corner{b.x > 0 ? -room.halfW : room.halfW,
+                                b.y > 0 ? -room.halfH : room.halfH};
+            walk = (corner - at).Length() > 0.2f ? (corner - at).Normalized() : engine::Vec2{};
         } else if (heartOut) {
             walk = Throw(*heart, at, walk);
         } else if (Character1::HP < 60) {
@@ -127,6 +127,13 @@ class BossPlayer {
             engine::Vec2 off = at - shot->Position().XY();
             float sd = off.Length();
             if (sd < 1.6f && sd > 1e-3f) walk += off.Normalized() * ((1.6f - sd) * 3);
+        }
+        // Pillars in flight or orbit are dangerous too.
+        for (NocturnePillar* p : tw_.World().FindObjectsOfType<NocturnePillar>()) {
+            if (!p->Danger) continue;
+            engine::Vec2 off = at - p->Object().Position().XY();
+            float sd = off.Length();
+            if (sd < 2.5f && sd > 1e-3f) walk += off.Normalized() * ((2.5f - sd) * 3);
         }
         if (std::fabs(at.x) > room.halfW - 0.4f || std::fabs(at.y) > room.halfH - 0.3f) {
             if (frames - lastTurn_ > 40) circle_ = !circle_, lastTurn_ = frames;

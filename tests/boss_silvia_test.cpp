@@ -7,6 +7,7 @@
 #include <set>
 
 #include "boss_fight_scene.h"
+#include "bosses/boss_checks.h"
 #include "bosses/silvia.h"
 #include "hero/character1.h"
 #include "platform/random.h"
@@ -512,15 +513,18 @@ TEST(SilviaLevelData, MissingEntriesAreReportedButTheUnusedFifthBulletIsNot) {
     o.bullets = {"TRing0", "TRing1", "TRing2", "TRing3", "TCross"};
     SilviaArena a(o);
     std::vector<std::string> p;
-    a.boss().CheckLevelData("S: ", p);
-    auto has = [&](const std::string& s) { return std::find(p.begin(), p.end(), s) != p.end(); };
-    EXPECT_TRUE(has("S: Bullets[6] is required"));
-    EXPECT_FALSE(has("S: Bullets[5] is required"));
-    EXPECT_TRUE(has("S: Phrases[8] is required"));
-    EXPECT_TRUE(has("S: TileMapSolid needs at least one wall"));
+    a.boss().CheckLevelData(BossDataLimits{}, p);
+    auto has = [&](const std::string& s) {
+        return std::any_of(p.begin(), p.end(),
+                           [&](const std::string& l) { return l.ends_with(s); });
+    };
+    EXPECT_TRUE(has("Bullets[6] is required"));
+    EXPECT_FALSE(has("Bullets[5] is required"));
+    EXPECT_TRUE(has("Phrases[8] is required"));
+    EXPECT_TRUE(has("TileMapSolid needs at least one wall"));
     // The full data has no complaint, with Bullets[5] left empty.
     SilviaArena full(9);
     std::vector<std::string> none;
-    full.boss().CheckLevelData("S: ", none);
+    full.boss().CheckLevelData(BossDataLimits{}, none);
     EXPECT_TRUE(none.empty()) << none.front();
 }

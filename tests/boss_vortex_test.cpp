@@ -7,6 +7,7 @@
 #include <set>
 
 #include "boss_fight_scene.h"
+#include "bosses/boss_checks.h"
 #include "bosses/vortex.h"
 #include "hero/character1.h"
 #include "platform/random.h"
@@ -526,15 +527,16 @@ TEST(VortexLevelData, MissingEntriesAreReportedAndRaiseAtUse) {
     o.bullets = {"TStarA", "TSprayA"};
     VortexArena a(o);
     std::vector<std::string> problems;
-    a.boss().CheckLevelData("V: ", problems);
+    a.boss().CheckLevelData(BossDataLimits{}, problems);
     auto has = [&](const std::string& s) {
-        return std::find(problems.begin(), problems.end(), s) != problems.end();
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& l) { return l.ends_with(s); });
     };
-    EXPECT_TRUE(has("V: Bullets[2] is required"));
-    EXPECT_TRUE(has("V: Bullets[1] needs a VortexBullet"));
-    EXPECT_TRUE(has("V: Phrases[14] is required"));
-    EXPECT_FALSE(has("V: Phrases[1] is required"));
-    EXPECT_TRUE(has("V: TileMapSolid needs at least two walls"));
+    EXPECT_TRUE(has("Bullets[2] is required"));
+    EXPECT_TRUE(has("Bullets[1] needs a VortexBullet"));
+    EXPECT_TRUE(has("Phrases[14] is required"));
+    EXPECT_FALSE(has("Phrases[1] is required"));
+    EXPECT_TRUE(has("TileMapSolid needs at least two walls"));
     // At use: the reaction at 8 lives reads Phrases[2], which is not there.
     engine::Log::ClearCapture();
     a.HitHeart();

@@ -30,9 +30,17 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         .Op("GoMenu", &BossMode::GoMenu)
         .Op("StartTimer", &BossMode::StartTimer)
         .Op("IncAttacks", &BossMode::IncAttacks);
+    // Every boss derived from the framework registers with AddBossType, which makes these
+    // callable by name on it too.
     {
         auto b = reg.Add<BaseBossClass>();
         AddBaseBossFields(b);
+        b.Op("BossSpare", &BaseBossClass::BossSpare)
+            .Op("EndFight", &BaseBossClass::EndFight)
+            .Op("BossModeEnd", &BaseBossClass::BossModeEnd)
+            .Op("BossDamaged", &BaseBossClass::BossDamaged)
+            .Op("BossDeath", &BaseBossClass::BossDeath)
+            .Op("BossSpared", &BaseBossClass::BossSpared);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
     {

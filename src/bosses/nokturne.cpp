@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "bosses/boss_checks.h"
 #include "bosses/boss_level_data.h"
 #include "hero/character1.h"
 #include "platform/animation.h"
@@ -243,7 +244,9 @@ void Nokturne::OnDisable() {
     }
 }
 
-void Nokturne::CheckLevelData(const std::string& who, std::vector<std::string>& out) const {
+void Nokturne::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {
+    BaseBossClass::CheckLevelData(limits, out);
+    const std::string who = CheckPrefix();
     bosses::NeedItems(Bullets, {0, 1, 2}, "Bullets", who, out);
     bosses::NeedItems(Phrases, {0, 1, 2, 3, 4}, "Phrases", who, out);
     for (std::size_t i = 0; i < Pillars.size(); ++i) {

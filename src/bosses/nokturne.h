@@ -35,7 +35,7 @@ class Nokturne : public BaseBossClass {
     engine::Seq BossDamaged() override;
 
     void OnDisable() override;
-    void CheckLevelData(const std::string& who, std::vector<std::string>& out) const override;
+    void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const override;
 
   private:
     // The count parameters of the original calls are ignored and left out.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bosses/boss_checks.h"
 #include "bosses/boss_level_data.h"
 #include "hero/facing.h"
 #include "menus/service_stubs.h"
@@ -264,7 +265,9 @@ engine::Seq Silvia::BossSpared() {
     Object().SetActive(false);
 }
 
-void Silvia::CheckLevelData(const std::string& who, std::vector<std::string>& out) const {
+void Silvia::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {
+    BaseBossClass::CheckLevelData(limits, out);
+    const std::string who = CheckPrefix();
     // Bullets[5] is never used and may be empty.
     bosses::NeedItems(Bullets, {0, 1, 2, 3, 4, 6}, "Bullets", who, out);
     bosses::NeedItems(Phrases, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "Phrases", who, out);

@@ -35,7 +35,7 @@ class Silvia : public BaseBossClass {
     // The end at one life.
     engine::Seq Spare();
 
-    void CheckLevelData(const std::string& who, std::vector<std::string>& out) const override;
+    void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const override;
 
   private:
     engine::Seq Attack1();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bosses/boss_checks.h"
 #include "bosses/boss_level_data.h"
 #include "hero/character1.h"
 #include "hero/facing.h"
@@ -356,7 +357,9 @@ engine::Seq Vortex::BossSpared() {
     Object().SetActive(false);
 }
 
-void Vortex::CheckLevelData(const std::string& who, std::vector<std::string>& out) const {
+void Vortex::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {
+    BaseBossClass::CheckLevelData(limits, out);
+    const std::string who = CheckPrefix();
     bosses::NeedItems(Bullets, {0, 1, 2, 3, 4}, "Bullets", who, out);
     bosses::NeedItems(Phrases, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14}, "Phrases", who, out);
     for (int k : {0, 1, 4})
