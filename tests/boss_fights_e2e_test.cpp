@@ -29,14 +29,33 @@ bool Walk(testing_support::TestWorld& tw, BossPlayer& p, Vec2 to, int maxFrames 
     return false;
 }
 
-// Walks toward `to` until scene `scene` has loaded.
+// Walks toward `to` until scene `scene` has loaded, stepping aside when something blocks the
+// way (a pillar, the boss's body).
 bool WalkInto(testing_support::TestWorld& tw, BossPlayer& p, Vec2 to, int scene) {
-    for (int f = 0; f < 900; ++f) {
+    Vec2 last{1e9f, 1e9f};
+    int aside = 0;
+    Vec2 side;
+    for (int f = 0; f < 1800; ++f) {
         if (InScene(tw, scene)) {
             tw.Step(5);
             return true;
         }
-        p.WalkTo(to, 0.f);
+        engine::GameObject* hero = tw.World().FindWithTag("Player");
+        Vec2 at = hero ? hero->Position().XY() : Vec2{};
+        if (aside > 0) {
+            --aside;
+            p.WalkTo(at + side, 0.f);
+        } else {
+            p.WalkTo(to, 0.f);
+            if (f % 30 == 0) {
+                if ((at - last).Length() < 0.2f) {
+                    Vec2 d = (to - at).Normalized();
+                    side = (f / 30) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x};
+                    aside = 40;
+                }
+                last = at;
+            }
+        }
         tw.Step();
     }
     return false;
@@ -102,7 +121,9 @@ void StoryFight(const Story& s, bool kill) {
     // the boss and her props.
     Walk(tw, p, {tw.World().FindWithTag("Player")->Position().x, -2.8f}, 300);
     Walk(tw, p, {5.8f, -2.8f}, 600);
-    ASSERT_TRUE(WalkInto(tw, p, {7.5f, 0}, s.next));
+    ASSERT_TRUE(WalkInto(tw, p, {7.5f, 0}, s.next))
+        << "stuck at " << tw.World().FindWithTag("Player")->Position().x << ", "
+        << tw.World().FindWithTag("Player")->Position().y;
     EXPECT_EQ(tw.Find(s.killedShows) != nullptr, kill);
     EXPECT_EQ(tw.Find(s.sparedShows) != nullptr, !kill);
     EXPECT_EQ(Character1::AlertCount(), 0);
