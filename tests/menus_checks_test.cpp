@@ -69,7 +69,7 @@ engine::Json Pictures(std::vector<int> order) {
 }  // namespace
 
 TEST(MenuChecks, EachRushRowShowsItsOwnBossPicture) {
-    const std::set<int> listed = {0, 100, 104, 105};
+    const std::set<int> listed = {0, 100, 101, 104, 105};
     struct Case {
         const char* what;
         engine::Json scenes;

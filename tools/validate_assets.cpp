@@ -41,9 +41,12 @@ std::set<int> RushTable(const engine::LevelData& levels,
             walk(ch);
     };
     try {
-        if (auto title = levels.SceneFile(0))
-            for (auto& o : engine::LevelData::ReadJsonFile(*title).at("objects"))
+        if (auto title = levels.SceneFile(0)) {
+            // Held here: a loop over a member of the temporary would outlive it.
+            const engine::Json scene = engine::LevelData::ReadJsonFile(*title);
+            for (auto& o : scene.at("objects"))
                 walk(o);
+        }
     } catch (const std::exception& e) {
         report(std::string("the title's boss-rush table: ") + e.what());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/base_boss_class.h"
+#include "bosses/stand_alone_checks.h"
 #include "state/event_saving_system.h"
 
 namespace {
@@ -91,5 +92,6 @@ std::vector<std::string> CheckBossData(const engine::World& world, const BossDat
         for (const BossMode* rush : obj->GetComponents<BossMode>())
             CheckRush(*rush, out);
     }
+    CheckStandAloneBosses(world, limits, out);
     return out;
 }

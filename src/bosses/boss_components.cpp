@@ -1,8 +1,11 @@
 #include "bosses/boss_components.h"
 
 #include "bosses/base_boss_class.h"
+#include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
 #include "bosses/nokturne.h"
+#include "bosses/duke/duke.h"
+#include "bosses/penek_king.h"
 #include "bosses/pillar.h"
 #include "bosses/silvia.h"
 #include "bosses/vortex.h"
@@ -81,6 +84,49 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
         .Field("CanMove", &SilviaRoyale::CanMove)
         .Field("Y", &SilviaRoyale::Y);
     reg.Add<VortexBullet>().Field("Dmg", &VortexBullet::Dmg).Field("ForceD", &VortexBullet::ForceD);
+    reg.Add<PenekKing>()
+        .Field("slider", &PenekKing::slider)
+        .Field("Lifes", &PenekKing::Lifes)
+        .Field("Xfast", &PenekKing::Xfast)
+        .Field("Force", &PenekKing::Force)
+        .Field("TypeAttack", &PenekKing::TypeAttack)
+        .Field("CanDoDamage", &PenekKing::CanDoDamage)
+        .Field("Active", &PenekKing::Active)
+        .Field("LastStady", &PenekKing::LastStady)
+        .Field("TC5", &PenekKing::TC5)
+        .Field("Koren", &PenekKing::Koren)
+        .Field("Heart", &PenekKing::Heart)
+        .Field("ActiveArea", &PenekKing::ActiveArea)
+        .Field("BossModeObj", &PenekKing::BossModeObj)
+        .Field("Phrases", &PenekKing::Phrases)
+        .Field("BossModeflag", &PenekKing::BossModeflag)
+        .Field("Tiles", &PenekKing::Tiles)
+        .Field("AchivId", &PenekKing::AchivId);
+    reg.Add<Beatrix>()
+        .Field("Director", &Beatrix::Director)
+        .Field("StageCount", &Beatrix::StageCount)
+        .Field("Stage", &Beatrix::Stage)
+        .Field("Lifes", &Beatrix::Lifes)
+        .Field("CanDoDamage", &Beatrix::CanDoDamage)
+        .Field("slider", &Beatrix::slider)
+        .Field("Heart", &Beatrix::Heart)
+        .Field("HpHeal", &Beatrix::HpHeal)
+        .Field("AreaTrigger", &Beatrix::AreaTrigger)
+        .Field("TC1", &Beatrix::TC1)
+        .Field("TC2", &Beatrix::TC2)
+        .Field("TC3", &Beatrix::TC3)
+        .Field("TC4", &Beatrix::TC4)
+        .Field("Tiles", &Beatrix::Tiles)
+        .Field("posX", &Beatrix::posX)
+        .Field("posY", &Beatrix::posY)
+        .Field("Phrases", &Beatrix::Phrases)
+        .Field("Bullets", &Beatrix::Bullets)
+        .Field("BossModeflag", &Beatrix::BossModeflag)
+        .Field("BossModeObj", &Beatrix::BossModeObj)
+        .Field("AchivId", &Beatrix::AchivId);
+    reg.Add<KingActive>().Field("King", &KingActive::King);
+    reg.Add<KorenBullet1>().Field("Destr", &KorenBullet1::Destr);
+    RegisterDuke(reg);
 }
 
 void RegisterBossStatics() {

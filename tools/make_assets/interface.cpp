@@ -123,6 +123,16 @@ Cell Picture(Rgba sky, Rgba hill, int landmark) {
             c.Line(20, 4, 28, 18, 2, Rgba{250, 250, 160});
             c.Line(28, 18, 24, 28, 2, Rgba{250, 250, 160});
             break;
+        case 6:  // a cave mouth in a rock face, stalactites above the dark
+            c.Polygon({{10, 54}, {30, 14}, {66, 10}, {88, 54}}, Rgba{95, 85, 80});
+            c.Fill([](double x, double y) { return std::hypot((x - 48) / 16, (y - 40) / 18) < 1; },
+                   dark);
+            for (int i = 0; i < 4; ++i) {
+                double x = 38 + i * 7;
+                c.Polygon({{x, 23}, {x + 4, 23}, {x + 2, 31}}, Rgba{95, 85, 80});
+            }
+            c.Rect(0, 50, 96, 54, Rgba{60, 55, 50});
+            break;
         case 4:  // the boss rush: crossed swords
             c.Line(30, 10, 66, 44, 4, Rgba{220, 225, 235});
             c.Line(66, 10, 30, 44, 4, Rgba{220, 225, 235});
@@ -228,7 +238,7 @@ void AddMenus(Sheet& menus) {
     menus.Add("panel", MenuPanel());
     menus.Add("picture_menu", Picture(Rgba{40, 30, 80}, Rgba{30, 60, 60}, 2));
     menus.Add("picture_part_1", Picture(Rgba{120, 180, 230}, Rgba{70, 150, 70}, 0));
-    menus.Add("picture_part_2", Picture(Rgba{230, 160, 110}, Rgba{120, 120, 60}, 1));
+    menus.Add("picture_part_2", Picture(Rgba{150, 120, 170}, Rgba{70, 90, 60}, 6));
     menus.Add("picture_part_3", Picture(Rgba{60, 60, 110}, Rgba{50, 70, 80}, 2));
     menus.Add("picture_part_4", Picture(Rgba{120, 100, 170}, Rgba{60, 50, 80}, 3));
     menus.Add("picture_bosses", Picture(Rgba{110, 30, 40}, Rgba{50, 20, 30}, 4));

@@ -29,6 +29,8 @@ namespace make_assets {
     X(Monster)                        \
     X(LevelObject)                    \
     X(LevelMonster)                   \
+    X(StandAloneBoss)                 \
+    X(Duke)                           \
     X(VortexSilviaNokturne)
 
 #define MAKE_ASSETS_DECLARE(name) bool name##Sheets(const std::filesystem::path& dir);
