@@ -69,6 +69,7 @@ engine::Json Pictures(std::vector<int> order) {
 }  // namespace
 
 TEST(MenuChecks, EachRushRowShowsItsOwnBossPicture) {
+    // The scene list the made-up tables are checked against.
     const std::set<int> listed = {0, 100, 101, 104, 105};
     struct Case {
         const char* what;
@@ -101,7 +102,7 @@ TEST(MenuChecks, EachRushRowShowsItsOwnBossPicture) {
                 engine::LevelData::ReadJsonFile(std::string(VESPER_SOURCE_DIR) +
                                                 "/assets/scenes/000_title.json"),
                 "title");
-            problems = CheckMenuData(tw.World(), listed);
+            problems = CheckMenuData(tw.World(), {0, 100, 101, 102, 103, 104, 105, 106, 107});
         } else {
             problems = TitleProblems(c.scenes, c.pictures, listed);
         }

@@ -154,8 +154,8 @@ TEST(TitleMenu, BossPickerKeepsToTheArenasThatExist) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(OpenTitle(tw));
     MainMenu& menu = Menu(tw);
-    // The real table lists the arenas built so far, in the order of the pictures.
-    EXPECT_EQ(menu.scenes, (std::vector<int>{100, 101, 104, 105}));
+    // The real table lists every arena, in the order of the pictures.
+    EXPECT_EQ(menu.scenes, (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107}));
     // No arena: the picker stays on 0 and a fight does not leave the title.
     menu.scenes.clear();
     menu.BossMenu("bosses");

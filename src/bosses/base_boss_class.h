@@ -95,7 +95,6 @@ class BaseBossClass : public engine::Component {
     engine::Seq EnableHeart(float time);
     // Tells the rush controller the run is won.
     void BossModeEnd();
-
     // The validator's checks of what this boss's own code needs from the level data (list
     // sizes, sound indices); each problem names the boss and the field.
     virtual void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const;

@@ -4,9 +4,12 @@
 #include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
 #include "bosses/duke/duke.h"
+#include "bosses/nokturne.h"
 #include "bosses/penek_king.h"
 #include "bosses/pillar.h"
 #include "bosses/procurator.h"
+#include "bosses/silvia.h"
+#include "bosses/vortex.h"
 #include "bosses/weiss.h"
 #include "platform/animation.h"
 #include "platform/statics.h"
@@ -45,6 +48,44 @@ void RegisterBossComponents(engine::ComponentRegistry& reg) {
             .Op("BossSpared", &BaseBossClass::BossSpared);
     }
     reg.Add<Pillar>().Field("HpHeal", &Pillar::HpHeal);
+    {
+        auto b = reg.Add<Vortex>();
+        AddBaseBossFields(b);
+        b.Field("endX", &Vortex::endX).Field("endY", &Vortex::endY);
+    }
+    {
+        auto b = reg.Add<Nokturne>();
+        AddBaseBossFields(b);
+        b.Field("Pillars", &Nokturne::Pillars).Field("SpawnPoints", &Nokturne::SpawnPoints);
+    }
+    reg.Add<NocturnePillar>()
+        .Field("Force", &NocturnePillar::Force)
+        .Field("Duration", &NocturnePillar::Duration)
+        .Field("Rotate", &NocturnePillar::Rotate)
+        .Field("GoToBoss", &NocturnePillar::GoToBoss)
+        .Field("Master", &NocturnePillar::Master)
+        .Field("Danger", &NocturnePillar::Danger)
+        .Field("Damage", &NocturnePillar::Damage)
+        .Op("Punch", &NocturnePillar::Punch);
+    reg.Add<NocturneChains>()
+        .Field("Dmg", &NocturneChains::Dmg)
+        .Field("Vec", &NocturneChains::Vec)
+        .Field("ForceD", &NocturneChains::ForceD);
+    {
+        auto b = reg.Add<Silvia>();
+        AddBaseBossFields(b);
+    }
+    reg.Add<SilviaBullet1>()
+        .Field("Dmg", &SilviaBullet1::Dmg)
+        .Field("ForceD", &SilviaBullet1::ForceD)
+        .Field("CanMove", &SilviaBullet1::CanMove);
+    reg.Add<SilviaKnifeBullet>().Field("ForceD", &SilviaKnifeBullet::ForceD);
+    reg.Add<SilviaRoyale>()
+        .Field("Dmg", &SilviaRoyale::Dmg)
+        .Field("ForceD", &SilviaRoyale::ForceD)
+        .Field("CanMove", &SilviaRoyale::CanMove)
+        .Field("Y", &SilviaRoyale::Y);
+    reg.Add<VortexBullet>().Field("Dmg", &VortexBullet::Dmg).Field("ForceD", &VortexBullet::ForceD);
     reg.Add<PenekKing>()
         .Field("slider", &PenekKing::slider)
         .Field("Lifes", &PenekKing::Lifes)

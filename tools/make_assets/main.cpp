@@ -31,7 +31,8 @@ namespace make_assets {
     X(LevelMonster)                   \
     X(StandAloneBoss)                 \
     X(Duke)                           \
-    X(BossWeissProcurator)
+    X(BossWeissProcurator)            \
+    X(VortexSilviaNokturne)
 
 #define MAKE_ASSETS_DECLARE(name) bool name##Sheets(const std::filesystem::path& dir);
 MAKE_ASSETS_SHEET_FAMILIES(MAKE_ASSETS_DECLARE)
