@@ -1,17 +1,14 @@
-// Animation controllers: read and checked against the component registry, then played for a
-// few frames on an object.
+// Animation controllers, checked against the component registry.
 #include "fuzz_world.h"
-#include "platform/animation.h"
+#include "readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::FuzzWorld worlds;
     engine::World& world = worlds.Next();
     try {
-        engine::Json j = engine::LevelData::ParseJson(fuzz::Text(data, size), "fuzz controller");
-        auto c =
-            engine::AnimatorController::FromJson(j, "fuzz", "fuzz controller", &world.Registry());
-        (void)c;
+        fuzz::ReadController(world, fuzz::Text(data, size));
     } catch (const std::exception&) {
+        // A clear error is the answer to bad data.
     }
     return 0;
 }

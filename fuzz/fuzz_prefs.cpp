@@ -1,19 +1,14 @@
-// Preferences: the file as the game finds it in its configuration folder.
-#include <fstream>
-
+// The preferences file.
 #include "fuzz_world.h"
-#include "platform/prefs.h"
+#include "readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::FuzzWorld quiet;  // for the quiet log only
     static const std::string folder = fuzz::ScratchDir("prefs");
-    static fuzz::FuzzWorld quiet;
     engine::Log::ClearCapture();
-    {
-        std::ofstream out(folder + "/prefs.json", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    try {
+        fuzz::ReadPrefs(folder, fuzz::Text(data, size));
+    } catch (const std::exception&) {
     }
-    engine::Prefs prefs(engine::PrefsOptions{folder});
-    for (const char* key : {"Language", "MusicVolume", "SoundVolume", "Joystick"})
-        (void)prefs.GetInt(key);
     return 0;
 }

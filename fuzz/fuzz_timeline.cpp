@@ -1,15 +1,14 @@
-// Timelines: read with their clip controllers through the Animations service.
+// Timelines, with their clip controllers from the assets.
 #include "fuzz_world.h"
-#include "platform/timeline.h"
+#include "readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::FuzzWorld worlds;
     engine::World& world = worlds.Next();
     try {
-        engine::Json j = engine::LevelData::ParseJson(fuzz::Text(data, size), "fuzz timeline");
-        auto t = engine::Timeline::FromJson(j, "fuzz", "fuzz timeline", world);
-        (void)t;
+        fuzz::ReadTimeline(world, fuzz::Text(data, size));
     } catch (const std::exception&) {
+        // A clear error is the answer to bad data.
     }
     return 0;
 }
