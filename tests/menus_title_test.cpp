@@ -31,7 +31,6 @@ using menus_test::Shown;
 using menus_test::Tap;
 
 constexpr const char* kStory = "Menu/MainPage/Story";
-constexpr const char* kPartTitle = "Menu/PartsPage/PartTitle";
 constexpr const char* kPartRight = "Menu/PartsPage/PartRight";
 constexpr const char* kPartLeft = "Menu/PartsPage/PartLeft";
 
