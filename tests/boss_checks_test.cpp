@@ -10,7 +10,8 @@ using boss_test::ArenaOptions;
 namespace {
 
 // Problems of an arena built only for checking (no entry point runs).
-std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rushSpells = "") {
+std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rushSpells,
+                                  BossDataLimits limits) {
     testing_support::TestWorld tw;
     boss_test::RegisterTestBoss(tw.Registry());
     boss_test::AddControllers();
@@ -21,7 +22,9 @@ std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rush
                       R"("spells": )" + rushSpells);
     }
     engine::LevelData::CheckSceneJson(tw.World(), engine::Json::parse(scene), "arena");
-    return CheckBossData(tw.World(), 20);
+    limits.musicTracks = 20;
+    limits.sounds = 21;
+    return CheckBossData(tw.World(), limits);
 }
 
 }  // namespace
@@ -33,6 +36,8 @@ TEST(BossChecks, WhatLevelDataMustGiveABoss) {
         std::string extra;
         std::string spells;
         std::string problem;  // fragment; empty: no problem
+        std::set<int> events = {};
+        bool inRushTable = false;
     };
     const std::vector<Case> cases = {
         {"a good story arena", false, "", "", ""},
@@ -54,12 +59,36 @@ TEST(BossChecks, WhatLevelDataMustGiveABoss) {
         {"rush without its controller", true, R"(, "BossModeObj": null)", "", "BossModeObj"},
         {"rush with the default empty loadout", true, "", "[0, 0, 0, 0]", "cannot be won"},
         {"rush loadout with no spell code", true, "", "[1, 9, 0, 0]", "spells holds 9"},
+        {"both events in the table", false, "", "", "", {3, 4, 18}},
+        {"a death event the table lacks",
+         false,
+         "",
+         "",
+         "DeathId 3 is not in the event table",
+         {4, 18}},
+        {"a spare event the table lacks (the default 1)",
+         false,
+         R"(, "SpareId": 1)",
+         "",
+         "SpareId 1 is not in the event table",
+         {3, 4}},
+        {"a rush-table scene whose boss plays the story",
+         false,
+         "",
+         "",
+         "needs BossModeFlag",
+         {},
+         true},
+        {"a rush-table scene with its rush boss", true, "", "", "", {}, true},
     };
     for (const Case& c : cases) {
         ArenaOptions o;
         o.rush = c.rush;
         o.bossExtra = c.extra;
-        std::vector<std::string> problems = Problems(o, c.spells);
+        BossDataLimits limits;
+        limits.events = c.events;
+        limits.rushScene = c.inRushTable;
+        std::vector<std::string> problems = Problems(o, c.spells, limits);
         if (c.problem.empty()) {
             EXPECT_TRUE(problems.empty()) << c.what << ": " << testing::PrintToString(problems);
             continue;

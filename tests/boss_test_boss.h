@@ -63,9 +63,8 @@ class TestBoss : public BaseBossClass {
 };
 
 inline void RegisterTestBoss(engine::ComponentRegistry& reg) {
-    auto b = reg.Add<TestBoss>();
-    AddBaseBossFields(b);
-    b.Field("SwingTime", &TestBoss::SwingTime)
+    AddBossType<TestBoss>(reg)
+        .Field("SwingTime", &TestBoss::SwingTime)
         .Field("HeartTime", &TestBoss::HeartTime)
         .Field("Idle", &TestBoss::Idle);
 }

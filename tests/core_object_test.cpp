@@ -119,13 +119,20 @@ TEST_F(ObjectFixture, TemplateCopyRunsEntriesInsideTheCallAndRemapsReferences) {
     EXPECT_EQ(tw.World().FindWithTag("PlayerBullet1"), &copy);
 }
 
-TEST_F(ObjectFixture, DestroyedObjectStaysFindableUntilTheFrameEnds) {
+TEST_F(ObjectFixture, DestroyedObjectLeavesLookupsAtOnceAndGoesAtTheFrameEnd) {
     GameObject& o = tw.World().CreateObject("doomed");
+    o.SetTag("Doomed");
     o.AddComponent<Probe>();
+    GameObject& heir = tw.World().CreateObject("doomed");
     ObjectHandle h = o.GetHandle();
     tw.World().Destroy(o);
-    EXPECT_EQ(tw.World().Find("doomed"), &o);
+    // The newer object of the same name is what lookups give from now on.
+    EXPECT_EQ(tw.World().Find("doomed"), &heir);
+    EXPECT_EQ(tw.World().FindAll("doomed"), std::vector<GameObject*>{&heir});
+    EXPECT_EQ(tw.World().FindWithTag("Doomed"), nullptr);
+    EXPECT_TRUE(tw.World().FindAllWithTag("Doomed").empty());
     EXPECT_TRUE(h.Valid());
+    tw.World().Destroy(heir);
     tw.Step(1);
     EXPECT_EQ(tw.World().Find("doomed"), nullptr);
     EXPECT_FALSE(h.Valid());

@@ -2,6 +2,9 @@
 // UTF-16 units, the list and caption forms, and the dialogue controls.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+
 #include "dialogue/dialogue_mass.h"
 #include "dialogue_scene.h"
 #include "hero/spells.h"
@@ -291,7 +294,9 @@ TEST(DialogControls, ShowAndHideInTouchAndGamepadMode) {
         PlayPauseExit::DisableDialogueControls();
         EXPECT_FALSE(w.Shown("DialogueControls/Next")) << where;
         EXPECT_FALSE(w.Shown("DialogueControls/PadControls")) << where;
-        EXPECT_TRUE(w.tw.Find("TouchControls")->FindChild("PhoneControls")->ActiveSelf()) << where;
+        // The touch controls come back in touch mode only.
+        EXPECT_EQ(w.tw.Find("TouchControls")->FindChild("PhoneControls")->ActiveSelf(), !pad)
+            << where;
         PlayPauseExit::EnableStrips();
         EXPECT_TRUE(w.Shown("Strips")) << where;
         PlayPauseExit::DisableStrips();
@@ -354,5 +359,40 @@ TEST(CreditsText, RussianOnlyForLanguageOne) {
         EXPECT_EQ(tw.Require("Canvas").FindChild("Label")->RequireComponent<engine::Text>().text,
                   want)
             << lang;
+    }
+}
+
+TEST(DialogControls, LabelsFollowTheLanguageAndNameThePadsNextButton) {
+    struct Case {
+        int language;
+        const char* next;
+        const char* exit;
+    };
+    const Case cases[] = {{0, "NEXT", "EXIT"}, {1, "ДАЛЕЕ", "ВЫХОД"}};
+    for (const Case& c : cases) {
+        for (bool pad : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << c.language << (pad ? ", pad" : ""));
+            DialogueWorld w("", "[0, 0]", pad, [&] { Options::Language = c.language; });
+            // The button the input map gives Next on a controller ("b" -> "[B]").
+            std::ifstream file(w.tw.World().AssetPath("input.json"));
+            auto map = engine::Json::parse(file);
+            std::string button = map["buttons"]["NextButton"]["controller"][0];
+            for (char& ch : button)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            PlayPauseExit::EnableDialogueControls();
+            w.tw.Step();
+            auto label = [&](const char* path) {
+                return w.Hud(path).RequireComponent<engine::Text>().text;
+            };
+            if (pad) {
+                EXPECT_EQ(label("DialogueControls/PadControls/PadNext"),
+                          "[" + button + "] " + c.next);
+                EXPECT_EQ(label("DialogueControls/PadControls/PadExit"),
+                          std::string("[START] ") + c.exit);
+            } else {
+                EXPECT_EQ(label("DialogueControls/Next/Label"), c.next);
+                EXPECT_EQ(label("DialogueControls/Exit/Label"), c.exit);
+            }
+        }
     }
 }

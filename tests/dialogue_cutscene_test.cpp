@@ -184,6 +184,28 @@ TEST(Cutscene, UnskippableIgnoresTheUsePulseAndHidesSkipControls) {
     EXPECT_FALSE(w.Cut()->Ended());
     ASSERT_TRUE(w.tw.StepUntil([&] { return w.Cut()->Ended(); }, 200));
     EXPECT_FALSE(w.Object("Skipped")->ActiveSelf());
+    float darkest = 0;
+    ASSERT_TRUE(w.RunToEnd(darkest));
+    EXPECT_TRUE(w.tw.Find("Action")) << "the use button is back at the end";
+}
+
+TEST(Cutscene, LeftMidwayGivesNextItsSpeedUpBack) {
+    // The pause menu's title, reload and retry all unload the scene under a running cutscene.
+    for (bool unload : {true, false}) {
+        SCOPED_TRACE(unload ? "scene unloaded" : "cutscene hidden");
+        CutsceneWorld w;
+        w.tw.Step(3);
+        ASSERT_TRUE(w.Playing());
+        ASSERT_FALSE(Dialog::CanBeSpeedUp);
+        if (unload) {
+            w.tw.AddScene(kScene + 1, R"({"objects": []})");
+            ASSERT_TRUE(w.tw.SwitchScene(kScene + 1));
+        } else {
+            w.Object("Director")->SetActive(false);
+            w.tw.Step();
+        }
+        EXPECT_TRUE(Dialog::CanBeSpeedUp);
+    }
 }
 
 TEST(Cutscene, AlmostBlackFadeImageSkipsTheFadeToBlack) {

@@ -3,12 +3,15 @@
 // talked through to the end with Next speeding up her lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dialogue/comment1.h"
 #include "dialogue/cutscene.h"
 #include "dialogue/dialog.h"
 #include "e2e_script.h"
 #include "fixture.h"
 #include "hero/move_script.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
@@ -86,4 +89,45 @@ TEST(EndToEnd, MillbrookSkipTheDuskCutsceneAndTalkToBerta) {
     EXPECT_TRUE(moveScript::moveyes);
     EXPECT_EQ(tw.Time().timeScale, 1);
     EXPECT_FALSE(tw.LogHas("outside the line table"));
+}
+
+TEST(EndToEnd, MillbrookGateGivesTheHeroBackAfterItsArrivalAndOnEveryReturn) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::ThisLvl = 13;
+    ASSERT_TRUE(tw.LoadScene(13));
+    auto* arrival = AnyObject(tw.World(), "Arrival");
+    ASSERT_NE(arrival, nullptr);
+    ASSERT_TRUE(tw.StepUntil([&] { return arrival->ActiveSelf(); }, 10));
+    EXPECT_FALSE(tw.Find("Action")) << "an unskippable cutscene hides the use button";
+    ASSERT_TRUE(tw.StepUntil([&] { return !arrival->ActiveSelf(); }, 60 * 40));
+    EXPECT_TRUE(tw.Find("Action")) << "back at the cutscene's end";
+
+    // Out through the west exit to scene 14 and back through its east exit.
+    auto walkOut = [&](engine::Vec2 from, int dx, int scene) {
+        tw.World().FindWithTag("Player")->SetPosition(from);
+        Play(tw, [dx](e2e::Script& s) { s.Walk(dx, 0, 60); });
+        return tw.StepUntil([&] { return tw.World().ActiveScene() == scene; }, 300);
+    };
+    ASSERT_TRUE(walkOut({-6, 0}, -1, 14));
+    tw.Step(30);
+    ASSERT_TRUE(walkOut({6, 0}, 1, 13));
+    tw.Step(30);
+
+    // The hero's camera shows him, the cutscene's is off, and he walks.
+    auto* cutCam = AnyObject(tw.World(), "CutsceneCamera");
+    ASSERT_NE(cutCam, nullptr);
+    EXPECT_FALSE(cutCam->ActiveSelf());
+    engine::GameObject* cam = tw.Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    engine::GameObject* hero = tw.World().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const float halfHeight = cam->RequireComponent<engine::Camera>().orthographicSize;
+    const engine::Vec2 off = hero->Position().XY() - cam->Position().XY();
+    EXPECT_LT(std::abs(off.x), halfHeight * 16 / 9) << "the hero is in the view";
+    EXPECT_LT(std::abs(off.y), halfHeight);
+    EXPECT_TRUE(tw.Find("Action"));
+    const engine::Vec2 at = hero->Position().XY();
+    Play(tw, [](e2e::Script& s) { s.Walk(1, 0, 30); });
+    tw.Step(40);
+    EXPECT_GT(hero->Position().x - at.x, 1.f) << "the hero walks";
 }

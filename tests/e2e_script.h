@@ -11,8 +11,8 @@ class Script {
     // Movement stick, use and spell buttons, aim stick centres in top-left pixels.
     static constexpr int kMoveX = 140, kMoveY = 580, kRadius = 100;
     static constexpr int kAimX = 1140, kAimY = 580;
-    static constexpr int kActionX = 970, kActionY = 650;
-    static constexpr int kSpellX = 970, kSpellY = 520;
+    static constexpr int kActionX = 970, kActionY = 658;
+    static constexpr int kSpellX = 850, kSpellY = 658;
 
     long long frame = 10;
     std::ostringstream out;

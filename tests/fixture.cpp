@@ -88,6 +88,24 @@ bool TestWorld::LoadScene(int index) {
     return world_->LoadSceneNow(index);
 }
 
+namespace {
+// Asks for a scene from its Update, as exits and menus do, and goes with the old scene.
+struct SceneAsker : engine::Component {
+    ENGINE_COMPONENT(SceneAsker)
+    int scene = 0;
+    void Update() override {
+        GetWorld().LoadScene(scene);
+        GetWorld().Destroy(Object());
+    }
+};
+}  // namespace
+
+bool TestWorld::SwitchScene(int index) {
+    world_->CreateObject("scene switch").AddComponent<SceneAsker>().scene = index;
+    world_->Frame();
+    return world_->ActiveScene() == index;
+}
+
 void TestWorld::Step(int frames) {
     world_->Frames(frames);
 }

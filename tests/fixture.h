@@ -39,6 +39,9 @@ class TestWorld {
     void AddScene(int index, const std::string& sceneJson);
     // Loads a scene of the real asset list (or one added with AddScene) at once.
     bool LoadScene(int index);
+    // Switches scenes as the game does: the load is asked for during a frame of the running
+    // scene and happens at that frame's end. True when the scene is the active one after it.
+    bool SwitchScene(int index);
 
     void Step(int frames = 1);
     // Steps until cond holds; false when the budget ran out first.

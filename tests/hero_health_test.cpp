@@ -236,32 +236,38 @@ TEST(HeroHealth, BodyStopsWhenDeathOrAFreezeLeavesNoWalk) {
     struct Case {
         const char* what;
         bool die;     // else frozen by a dialogue or an exit and pushed
+        bool push;    // knocked back at the same moment
         float moved;  // at most, over two seconds after the event
     };
     const Case cases[] = {
         // Walking at 6 to the right: at most one physics step's walk after the killing hit.
-        {"dies while walking", true, 6 * 0.02f + 1e-3f},
+        {"dies while walking", true, false, 6 * 0.02f + 1e-3f},
+        // The push's force may act after its end stopped the body (a frame with no step).
+        {"dies while walking and knocked back", true, true, 0.2f},
         // A push of 1 per second for the hold and a frame or two.
-        {"pushed while frozen", false, 0.05f},
+        {"pushed while frozen", false, true, 0.05f},
     };
-    for (const Case& c : cases) {
-        HeroWorld w;
-        auto& c1 = w.hero->RequireComponent<Character1>();
-        w.MoveStick().input = c.die ? Vec2{1, 0} : Vec2{};
-        w.tw.Step(10);
-        if (c.die) {
-            ASSERT_GT(w.Body().Velocity().x, 5) << c.what;
-            Character1::MinusHp(Character1::HP);
-        } else {
-            moveScript::moveyes = false;
-            Character1::MinusHp(1);
-            c1.DragStart(w.Pos() - Vec2{1, 0});
+    // 60 frames run 50 steps: the hit lands at each place of the frames' step pattern.
+    for (const Case& c : cases)
+        for (int offset = 0; offset < 6; ++offset) {
+            SCOPED_TRACE(testing::Message() << c.what << ", offset " << offset);
+            HeroWorld w;
+            auto& c1 = w.hero->RequireComponent<Character1>();
+            w.MoveStick().input = c.die ? Vec2{1, 0} : Vec2{};
+            w.tw.Step(10 + offset);
+            if (c.die) {
+                ASSERT_GT(w.Body().Velocity().x, 5);
+                Character1::MinusHp(Character1::HP);
+            } else {
+                moveScript::moveyes = false;
+                Character1::MinusHp(1);
+            }
+            if (c.push) c1.DragStart(w.Pos() - Vec2{1, 0});
+            const Vec2 at = w.Pos();
+            w.tw.Step(120);
+            EXPECT_LT(engine::Distance(w.Pos(), at), c.moved);
+            EXPECT_EQ(w.Body().Velocity(), (Vec2{0, 0}));
         }
-        const Vec2 at = w.Pos();
-        w.tw.Step(120);
-        EXPECT_LT(engine::Distance(w.Pos(), at), c.moved) << c.what;
-        EXPECT_EQ(w.Body().Velocity(), (Vec2{0, 0})) << c.what;
-    }
 }
 
 TEST(HeroHealth, FlashFailingAtOnceStillClosesTheWindow) {

@@ -33,7 +33,7 @@ inline std::string HeroScene(const std::string& extra = "", const std::string& h
 // The title scene's audio service object (clip tables and channels), as JSON.
 inline std::string AudioSystemJson() {
     engine::Json title = engine::LevelData::ReadJsonFile(std::string(VESPER_SOURCE_DIR) +
-                                                         "/assets/scenes/title.json");
+                                                         "/assets/scenes/000_title.json");
     for (auto& o : title["objects"])
         if (o.value("name", "") == "AudioSystem") return o.dump();
     return "";

@@ -36,7 +36,55 @@ Snapshot Button(const char* name) {
     return {in.GetButton(name), in.GetButtonDown(name), in.GetButtonUp(name)};
 }
 
+// Counts the edges of the E key and the FireAim button as steps and frames read them.
+struct EdgeCounter : Component {
+    ENGINE_COMPONENT(EdgeCounter)
+    int stepDowns = 0, stepUps = 0, stepButtonDowns = 0, stepAny = 0;
+    int frameDowns = 0, frameUps = 0;
+    void FixedUpdate() override {
+        auto& in = Input::Get();
+        stepDowns += in.GetKeyDown(Key::E);
+        stepUps += in.GetKeyUp("E");
+        stepButtonDowns += in.GetButtonDown("FireAim");
+        stepAny += in.AnyKeyDown();
+    }
+    void Update() override {
+        auto& in = Input::Get();
+        frameDowns += in.GetKeyDown(Key::E);
+        frameUps += in.GetKeyUp(Key::E);
+    }
+};
+
 }  // namespace
+
+TEST(Input, EveryTapReachesOnePhysicsStepWhateverTheFrameRate) {
+    // 60 frames a second run 50 steps (some frames none); 0.045 s frames run two steps (the
+    // second must not see the tap again); a 0.02 s frame runs one.
+    for (double frameTime : {1.0 / 60.0, 0.045, 0.02}) {
+        SCOPED_TRACE(frameTime);
+        FixtureOptions fo;
+        fo.frameTime = frameTime;
+        TestWorld tw(fo);
+        auto& counter = tw.World().CreateObject("counter").AddComponent<EdgeCounter>();
+        std::string script;
+        const int taps = 30;
+        for (int i = 0; i < taps; ++i) {
+            // One-frame taps of E (down at f, up at f + 1) and FireAim tapped inside one frame.
+            int f = 3 + 2 * i;
+            script += std::to_string(f) + " key E down\n" + std::to_string(f + 1) + " key E up\n";
+            script += std::to_string(f) + " down FireAim\n" + std::to_string(f) + " up FireAim\n";
+        }
+        Input::Get().Script(script);
+        tw.Step(2 * taps + 10);
+        EXPECT_EQ(counter.stepDowns, taps);
+        EXPECT_EQ(counter.stepUps, taps);
+        EXPECT_EQ(counter.stepButtonDowns, taps);
+        EXPECT_EQ(counter.stepAny, taps);
+        // Frame reads keep their own edges.
+        EXPECT_EQ(counter.frameDowns, taps);
+        EXPECT_EQ(counter.frameUps, taps);
+    }
+}
 
 TEST(Input, ButtonEdgesFromScriptAndKeysMerged) {
     TestWorld tw;

@@ -139,7 +139,7 @@ TEST_F(PadOnGraph, MovesOverTheGraphAndStepsSliders) {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, "A", 55},
     };
     for (const Step& s : steps) {
-        // One frame held: in a level every held frame is a step.
+        // One frame held: one step.
         pad.Hold(s.button, true);
         tw.Step();
         pad.Hold(s.button, false);
@@ -151,6 +151,30 @@ TEST_F(PadOnGraph, MovesOverTheGraphAndStepsSliders) {
         for (const char* n : {"A", "S", "C"})
             EXPECT_EQ(Shown(tw, std::string("Pad/") + n + "/Pointer"), n == Selected(tw)) << n;
     }
+}
+
+TEST_F(PadOnGraph, InALevelAPressIsOneStepAndAHoldRepeats) {
+    Open(true);
+    struct Case {
+        int frames;  // the d-pad held down for this many frames at 60 a second
+        const char* selected;
+    };
+    // From A down over S to C: a press of a few frames is one step; a hold steps again every
+    // 0.4 s (the 25th frame of the hold is 0.4 s after the press).
+    const Case cases[] = {{1, "S"}, {5, "S"}, {24, "S"}, {25, "C"}, {60, "C"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.frames << " frames");
+        Nav(tw).Select(At(tw, "Pad/A")->GetComponent<UIElement>());
+        pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        tw.Step(c.frames);
+        pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+        tw.Step();
+        EXPECT_EQ(Selected(tw), c.selected);
+    }
+    // Up again at once after a release: a new press.
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(Selected(tw), "A");
 }
 
 TEST(GamepadNavigation, ActionPressesOnlyInGamepadMode) {
@@ -235,7 +259,7 @@ TEST_F(PadOnGraph, NextAndThePauseLockReachTheDialogue) {
 }
 
 TEST(GamepadNavigation, TitlePressesWaitForTheCooldown) {
-    // A held d-pad moves once per cooldown on the title and once per frame in a level.
+    // A held d-pad moves once per cooldown on the title and once per press in a level.
     for (bool level : {false, true}) {
         SCOPED_TRACE(level ? "level" : "title");
         testing_support::TestWorld tw;
@@ -246,7 +270,7 @@ TEST(GamepadNavigation, TitlePressesWaitForTheCooldown) {
         tw.Step();
         pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
         tw.Step(2);
-        EXPECT_EQ(Selected(tw), level ? "C" : "S");
+        EXPECT_EQ(Selected(tw), "S");
         pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
         tw.Step();
         // The action is blocked during the title's cooldown too.
@@ -259,6 +283,10 @@ TEST(GamepadNavigation, TitlePressesWaitForTheCooldown) {
             pad.Press(SDL_CONTROLLER_BUTTON_A);
             EXPECT_EQ(clicks, 0);
             tw.Step(15);
+        } else {
+            // No cooldown in a level: the next press moves on at once.
+            pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            EXPECT_EQ(Selected(tw), "C");
         }
         pad.Press(SDL_CONTROLLER_BUTTON_A);
         EXPECT_EQ(clicks, 1);

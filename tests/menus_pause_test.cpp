@@ -16,6 +16,7 @@
 #include "state/event_saving_system.h"
 #include "state/options.h"
 #include "state/vesper_save_record.h"
+#include "world/hazards.h"
 
 namespace {
 
@@ -152,3 +153,34 @@ TEST(PauseMenu, ReloadClearsTheSpellSelectionAndKeepsProgressOnADamagedFile) {
 }
 
 }  // namespace
+
+TEST(PauseMenu, LastSaveAfterADeathOnTheSpikesGivesTheSavedHealth) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::ThisLvl = 1;
+    EventSavingSystem::SaveAll(-4, -2.5f);
+    const int saved = Character1::HP;  // what the record holds
+    ASSERT_TRUE(tw.LoadScene(1));
+    tw.Step(3);
+    auto& trap = tw.Require("Spikes").RequireComponent<spikes>();
+    // Onto the spikes with one point left: their next rise kills.
+    tw.World().FindWithTag("Player")->SetPosition(engine::Vec2{0, -2.5f});
+    Character1::HP = 1;
+    ASSERT_TRUE(tw.StepUntil([&] { return Shown(tw, "HeroHud/YouDead/Reload"); }, 900));
+    ASSERT_TRUE(trap.HeroIsHere) << "the hero died on the spikes and lies there";
+    // The spikes are up in the frames of the click: the old scene runs on until the load.
+    auto up = [&] { trap.Damage = true; };
+    engine::GameObject* reload = menus_test::At(tw, "HeroHud/YouDead/Reload");
+    engine::Vec2 c = reload->RequireComponent<engine::RectTransform>().ScreenRect().Center();
+    engine::Vec2 pixels{c.x, engine::UI::ToScreenPoint({0, 0}).y - c.y};
+    engine::Input::Get().QueuePointer({engine::PointerEvent::Kind::Down, 0, pixels});
+    up();
+    tw.Step();
+    engine::Input::Get().QueuePointer({engine::PointerEvent::Kind::Up, 0, pixels});
+    up();
+    tw.Step();
+    ASSERT_TRUE(
+        tw.StepUntil([&] { return tw.World().FindWithTag("Player") && !Character1::Death; }, 10));
+    tw.Step(2);
+    EXPECT_EQ(Character1::HP, saved);
+    EXPECT_EQ(EventSavingSystem::RealHp, saved);
+}

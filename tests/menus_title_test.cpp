@@ -125,8 +125,10 @@ TEST(TitleMenu, BossPickerKeepsToTheArenasThatExist) {
     testing_support::TestWorld tw;
     ASSERT_TRUE(OpenTitle(tw));
     MainMenu& menu = Menu(tw);
-    // No arena yet: the picker stays on 0 and a fight does not leave the title.
-    ASSERT_TRUE(menu.scenes.empty());
+    // The real table lists the arenas built so far, in the order of the pictures.
+    EXPECT_EQ(menu.scenes, (std::vector<int>{100, 101}));
+    // No arena: the picker stays on 0 and a fight does not leave the title.
+    menu.scenes.clear();
     menu.BossMenu("bosses");
     SettlePage(tw);
     menu.BossPointerNext();

@@ -23,8 +23,8 @@ namespace {
 // Touch controls of the logical 1280 x 720 screen (see e2e_script.h).
 constexpr int kMoveX = 140, kMoveY = 580, kRadius = 100;
 constexpr int kAimX = 1140, kAimY = 580;
-constexpr int kUseX = 970, kUseY = 650;
-constexpr int kSpellX = 970, kSpellY = 520;
+constexpr int kUseX = 970, kUseY = 658;
+constexpr int kSpellX = 850, kSpellY = 658;
 
 struct Player {
     testing_support::TestWorld& tw;

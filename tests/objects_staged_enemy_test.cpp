@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "hero/character1.h"
 #include "objects_scene.h"
 #include "platform/random.h"
+#include "state/event_saving_system.h"
+#include "state/scene_switch.h"
 #include "world/staged_enemy.h"
 #include "world_test_support.h"
 
@@ -176,3 +179,49 @@ TEST(StagedEnemy, ASecondFightIsNotHeldByALeftOne) {
 }
 
 }  // namespace
+
+// The Warden's arena of the wing: won once, the win is kept in the save file, and a later visit
+// finds the way open and no Warden. Before the win, coming back through the north door puts the
+// hero outside the Warden's reach.
+TEST(WardenArena, AWinIsKeptAndTheArenaStaysOpenOnLaterVisits) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::NewGame(1);
+    EventSavingSystem::ThisLvl = 10;
+    ASSERT_TRUE(tw.LoadScene(10));
+    tw.Step(2);
+    engine::GameObject* hero = tw.World().FindWithTag("Player");
+    auto& fight = tw.Require("WardenFight").RequireComponent<Attack>();
+    const engine::Vec2 warden = tw.Require("Warden").Position().XY();
+    for (auto* exit : tw.World().FindObjectsOfType<Level>())
+        EXPECT_GE((engine::Vec2{exit->NextX, exit->NextY} - warden).Length(), Attack::kWake)
+            << "coming back through " << exit->Object().Name();
+
+    // The fight, its open stages reached at once: a touch in the first moves it on to the line
+    // cycle, the next one in the second wins it.
+    hero->SetPosition(warden + engine::Vec2{0, -2.5f});
+    ASSERT_TRUE(tw.StepUntil([&] { return fight.Stage == 1; }, 10));
+    hero->SetPosition(warden + engine::Vec2{0, -0.5f});
+    fight.Stage = 2;
+    fight.EnHp = 2 * Attack::kTouchCost;
+    ASSERT_TRUE(tw.StepUntil([] { return Attack::Cycle() == 2; }, 10));
+    fight.Stage = 4;
+    ASSERT_TRUE(tw.StepUntil([&] { return fight.Stage == 5; }, 10));
+    tw.Step(3);
+    EXPECT_TRUE(EventSavingSystem::UsedEvents[4]);
+    EXPECT_FALSE(tw.Find("ExitBars"));
+
+    // Out through the north door, and back in later (the scene list's exits from 7 set the
+    // scene; the return position is the north door's).
+    hero->SetPosition(tw.Require("ExitTo6").Position().XY());
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 6; }, 300));
+    EventSavingSystem::UsedEvents[4] = false;
+    EventSavingSystem::LoadAll();  // what the title or a reload brings back
+    EXPECT_TRUE(EventSavingSystem::UsedEvents[4]) << "the win is in the save file";
+    EventSavingSystem::ThisLvl = 10;
+    ASSERT_TRUE(tw.LoadScene(10));
+    tw.Step(5);
+    for (const char* gone : {"Warden", "WardenFight", "ExitBars", "EntryBars"})
+        EXPECT_EQ(tw.Find(gone), nullptr) << gone;
+    EXPECT_EQ(Character1::AlertCount(), 0);
+    EXPECT_TRUE(tw.LogHas("ev4 True"));
+}

@@ -32,7 +32,7 @@ const engine::Json* FindComponent(const engine::Json& scene, const std::string& 
 
 TEST(TitleScene, ClipTablesAreTheSoundBank) {
     const engine::Json bank = ReadAsset("audio/bank.json");
-    const engine::Json title = ReadAsset("scenes/title.json");
+    const engine::Json title = ReadAsset("scenes/000_title.json");
     const engine::Json* mass = FindComponent(title, "AudioMass");
     ASSERT_NE(mass, nullptr);
     EXPECT_EQ(mass->at("Audiomass"), bank.at("music"));

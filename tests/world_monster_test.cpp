@@ -11,6 +11,7 @@
 #include "platform/sprite.h"
 #include "state/event_saving_system.h"
 #include "world/framework_monsters.h"
+#include "world/monster_common.h"
 #include "world/monster_life.h"
 #include "world_test_support.h"
 
@@ -400,4 +401,45 @@ TEST(MonsterFramework, MissingHeartIsReportedNotACrash) {
     EXPECT_TRUE(w.tw().LogHas("Enemy on 'Enemy': no heart (MonsterLife) set"));
     w.tw().Step(FramesFor(8));
     EXPECT_TRUE(w.M<Enemy>("Enemy").Active);
+}
+
+TEST(NebulaSlimeMonster, SplitCopiesThatWouldLandInAWallStartAtTheSlime) {
+    // The hero stands one cell from the west wall: copies drawn to his west fall in the wall or
+    // beyond the map, the others on the floor around him.
+    const std::string room = R"({"name": "Walls", "position": [-6, -3], "components": [
+        {"type": "Tilemap", "solid": "#", "legend": {"#": "tiles/wall", ".": "tiles/floor_0"},
+         "rows": ["############", "#..........#", "#..........#", "#..........#",
+                  "#..........#", "#..........#", "############"]},
+        {"type": "TilemapCollider2D"}]})";
+    const Vec2 heroAt{-4.5f, 0}, slimeAt{-2, 0};
+    int moved = 0, kept = 0;
+    for (unsigned long long seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        MonsterWorld w(
+            room + ",\n" +
+                MonsterJson("NebulaSlime", "Slime", slimeAt, R"("Active": false, "Life": 1)"),
+            "[-4.5, 0]");
+        auto& s = w.M<NebulaSlime>("Slime");
+        w.tw().Step(2);
+        engine::Random::Seed(seed);
+        s.MonsterLife->Object().SetActive(true);
+        s.MonsterLife->Damaged = true;
+        w.tw().Step();
+        auto copies = w.All("NebulaSlimeSmall");
+        ASSERT_EQ(copies.size(), 3u);
+        for (auto* k : copies) {
+            Vec2 p = k->Position().XY();
+            EXPECT_TRUE(world::InsideRoom(w.tw().World(), p)) << p.x << ", " << p.y;
+            Vec2 d = p - heroAt;
+            bool around = std::fabs(d.x) >= 1.5f - 1e-4f && std::fabs(d.x) <= 2.25f + 1e-4f &&
+                          std::fabs(d.y) >= 1.5f - 1e-4f && std::fabs(d.y) <= 2.25f + 1e-4f;
+            // Where the split slime died (its death push has barely begun).
+            bool atSlime = (p - slimeAt).Length() < 0.3f;
+            EXPECT_TRUE(around || atSlime) << p.x << ", " << p.y;
+            (around ? kept : moved) += 1;
+        }
+    }
+    // Both kinds of place came up over the seeds.
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(kept, 0);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
+#include "platform/level_data.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -24,6 +26,16 @@ inline engine::GameObject& Shot(engine::World& world, const std::string& tag, en
 // Frames of 1/60 s that cover `seconds` of game time.
 inline int FramesFor(double seconds) {
     return static_cast<int>(seconds * 60.0 + 0.5);
+}
+
+// The scene indices of the asset scene list, the title's 0 left out.
+inline std::vector<int> SceneIndices() {
+    const std::string dir = std::string(VESPER_SOURCE_DIR) + "/assets/scenes/";
+    engine::Json list = engine::LevelData::ReadJsonFile(dir + "scenes.json");
+    std::vector<int> out;
+    for (auto it = list["scenes"].begin(); it != list["scenes"].end(); ++it)
+        if (int index = std::stoi(it.key()); index != 0) out.push_back(index);
+    return out;
 }
 
 }  // namespace world_test

@@ -26,6 +26,35 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The boss-rush scenes of the title's table: the `scenes` of every MainMenu in scene 0.
+std::set<int> RushTable(const engine::LevelData& levels,
+                        const std::function<void(const std::string&)>& report) {
+    std::set<int> out;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+        for (auto& c : o.value("components", engine::Json::array()))
+            if (c.value("type", "") == "MainMenu")
+                for (auto& s : c.value("scenes", engine::Json::array()))
+                    if (s.is_number_integer()) out.insert(s.get<int>());
+        for (auto& ch : o.value("children", engine::Json::array()))
+            walk(ch);
+    };
+    try {
+        if (auto title = levels.SceneFile(0)) {
+            // Held here: a loop over a member of the temporary would outlive it.
+            const engine::Json scene = engine::LevelData::ReadJsonFile(*title);
+            for (auto& o : scene.at("objects"))
+                walk(o);
+        }
+    } catch (const std::exception& e) {
+        report(std::string("the title's boss-rush table: ") + e.what());
+    }
+    return out;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string root = argc > 1 ? argv[1] : std::string(VESPER_SOURCE_DIR) + "/assets";
     if (!fs::is_directory(root)) {
@@ -70,10 +99,11 @@ int main(int argc, char** argv) {
         listed.insert(index);
     if (levels.Scenes().empty()) report(root + "/scenes/scenes.json: no scenes listed");
     // Music tracks of the sound bank, for the music indices a fight requests.
-    int musicTracks = 0;
+    BossDataLimits bossLimits;
     try {
-        musicTracks = static_cast<int>(
-            engine::LevelData::ReadJsonFile(root + "/audio/bank.json").at("music").size());
+        const engine::Json bank = engine::LevelData::ReadJsonFile(root + "/audio/bank.json");
+        bossLimits.musicTracks = static_cast<int>(bank.at("music").size());
+        bossLimits.sounds = static_cast<int>(bank.at("sounds").size());
     } catch (const std::exception& e) {
         report(std::string("audio/bank.json: ") + e.what());
     }
@@ -98,6 +128,8 @@ int main(int argc, char** argv) {
     std::vector<int> listedEvents;
     for (auto& [number, meaning] : events)
         listedEvents.push_back(number);
+    bossLimits.events.insert(listedEvents.begin(), listedEvents.end());
+    const std::set<int> rushScenes = RushTable(levels, report);
     // Dialogue, cutscene and music references of every scene; the audio tables of the title's
     // service stand in for scenes that bring none.
     DialogueDataLimits limits;
@@ -142,7 +174,8 @@ int main(int argc, char** argv) {
             world::CheckLevelFile(json, where, templates, events, found);
             engine::LevelData::CheckSceneJson(world, json, where);
             // The scene's objects stay until the frame ends: the built objects are checked here.
-            for (const std::string& problem : CheckBossData(world, musicTracks))
+            bossLimits.rushScene = rushScenes.count(index) > 0;
+            for (const std::string& problem : CheckBossData(world, bossLimits))
                 report("scene " + std::to_string(index) + ": " + problem);
             for (auto& line : CheckMenuData(world, listed))
                 report("scene " + std::to_string(index) + ": " + line);

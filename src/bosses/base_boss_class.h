@@ -22,6 +22,8 @@
 #include "world/monster_life.h"
 #include "world/step_trigger.h"
 
+struct BossDataLimits;
+
 class BaseBossClass : public engine::Component {
   public:
     ENGINE_COMPONENT(BaseBossClass)
@@ -94,6 +96,12 @@ class BaseBossClass : public engine::Component {
     // Tells the rush controller the run is won.
     void BossModeEnd();
 
+    // The validator's checks of what this boss's own code needs from the level data (list
+    // sizes, sound indices); each problem names the boss and the field.
+    virtual void CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const;
+    // "Type on 'path': " for those lines.
+    std::string CheckPrefix() const;
+
     bool Tilelocked() const { return Tilelock; }
     float SpareDistance() const { return Distance; }
 
@@ -153,4 +161,14 @@ void AddBaseBossFields(engine::TypeBuilder<T>& b) {
     field("TileMapShadow", &BaseBossClass::TileMapShadow);
     field("TileMapSolid", &BaseBossClass::TileMapSolid);
     field("CutsceneObj", &BaseBossClass::CutsceneObj);
+}
+
+// Registers a boss derived from BaseBossClass: the base fields, and the base operations callable
+// by name on it. Add the boss's own fields and operations to what it returns.
+template <class T>
+engine::TypeBuilder<T> AddBossType(engine::ComponentRegistry& reg) {
+    engine::TypeBuilder<T> b = reg.Add<T>();
+    b.template Base<BaseBossClass>();
+    AddBaseBossFields(b);
+    return b;
 }

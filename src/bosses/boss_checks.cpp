@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/base_boss_class.h"
+#include "bosses/stand_alone_checks.h"
 #include "state/event_saving_system.h"
 
 namespace {
@@ -12,8 +13,10 @@ bool Complete(const List& list) {
     return std::all_of(list.begin(), list.end(), [](const auto& h) { return h.Valid(); });
 }
 
-void CheckBoss(const BaseBossClass& boss, int musicTracks, std::vector<std::string>& out) {
-    const std::string who = boss.TypeName() + std::string(" on '") + boss.Object().Path() + "': ";
+void CheckBoss(const BaseBossClass& boss, const BossDataLimits& limits,
+               std::vector<std::string>& out) {
+    const int musicTracks = limits.musicTracks;
+    const std::string who = boss.CheckPrefix();
     auto need = [&](bool ok, const std::string& what) {
         if (!ok) out.push_back(who + what);
     };
@@ -26,12 +29,20 @@ void CheckBoss(const BaseBossClass& boss, int musicTracks, std::vector<std::stri
              std::to_string(musicTracks) + ")");
     need(boss.MusicAfterEnd >= 0 && boss.MusicAfterEnd < musicTracks,
          "MusicAfterEnd " + std::to_string(boss.MusicAfterEnd) + " is no music index of the bank");
-    for (auto [name, id] : {std::pair{"DeathId", boss.DeathId}, {"SpareId", boss.SpareId}})
-        need(id >= 0 && id < EventSavingSystem::kEvents,
-             std::string(name) + " " + std::to_string(id) + " is no event number (0 to 49)");
+    for (auto [name, id] : {std::pair{"DeathId", boss.DeathId}, {"SpareId", boss.SpareId}}) {
+        const std::string what = std::string(name) + " " + std::to_string(id);
+        if (id < 0 || id >= EventSavingSystem::kEvents)
+            need(false, what + " is no event number (0 to 49)");
+        else
+            need(limits.events.empty() || limits.events.count(id),
+                 what + " is not in the event table (scenes/events.json)");
+    }
     need(Complete(boss.TileMapSolid), "TileMapSolid has a missing element");
     need(Complete(boss.TileMapShadow), "TileMapShadow has a missing element");
     need(Complete(boss.ActivateObj), "ActivateObj has a missing element");
+    boss.CheckLevelData(limits, out);
+    if (limits.rushScene)
+        need(boss.BossModeFlag, "a boss of a boss-rush scene needs BossModeFlag (no code sets it)");
     if (!boss.BossModeFlag) {
         need(boss.Active, "a story fight starts only with Active set in the level data");
         return;
@@ -66,14 +77,21 @@ void CheckRush(const BossMode& rush, std::vector<std::string>& out) {
 
 }  // namespace
 
-std::vector<std::string> CheckBossData(const engine::World& world, int musicTracks) {
+std::string BaseBossClass::CheckPrefix() const {
+    return TypeName() + std::string(" on '") + Object().Path() + "': ";
+}
+
+void BaseBossClass::CheckLevelData(const BossDataLimits&, std::vector<std::string>&) const {}
+
+std::vector<std::string> CheckBossData(const engine::World& world, const BossDataLimits& limits) {
     std::vector<std::string> out;
     for (const auto& obj : world.AllObjects()) {
         if (!obj->Alive()) continue;
         for (const BaseBossClass* boss : obj->GetComponents<BaseBossClass>())
-            CheckBoss(*boss, musicTracks, out);
+            CheckBoss(*boss, limits, out);
         for (const BossMode* rush : obj->GetComponents<BossMode>())
             CheckRush(*rush, out);
     }
+    CheckStandAloneBosses(world, limits, out);
     return out;
 }

@@ -100,6 +100,7 @@ void DirectorCutScene::OnEnable() {
     PlayPauseExit::EnableStrips();
     moveScript::CSMoveLock = true;
     Dialog::CanBeSpeedUp = false;
+    holdsSpeedUp_ = true;
     CanvasJoystickControl::IsCutscene = true;
     if (auto* cam = Camera.TryGet()) {
         CameraX = cam->Position().x;
@@ -144,15 +145,26 @@ void DirectorCutScene::SettleVisited() {
     fix = true;
     PlaceHeroAtReturn();
     moveScript::CSMoveLock = false;
-    Dialog::CanBeSpeedUp = true;
+    ReleaseSpeedUp();
     CanvasJoystickControl::IsCutscene = false;
     W().Time().targetFrameRate = 60;
     if (StopMusic) Quietly([] { AudioSystem::_CallMusic(AudioSystem::PrevMusic, 0.5f, 0, 1); });
+    // The hero's camera again, as at the end: the timeline may have shown its own already.
+    if (auto* cam = Camera.TryGet()) {
+        cam->SetActive(true);
+        if (auto* cut = Camera1.TryGet(); cut && &cut->Object() != cam)
+            cut->Object().SetActive(false);
+    }
     PlayPauseExit::DisableDialogueControls();
     if (auto* action = ActiveButton.TryGet()) action->SetActive(true);
     // No cutscene was seen: the bars come back without moving the spell selection.
     PlayPauseExit::HideStripsOnly();
     comment1::IsLock = true;
+    moveScript::activate = false;
+    Quietly([] {
+        moveScript::FindJoystick();
+        moveScript::enable(true);
+    });
     moveScript::moveyes = true;
     GetWorld().Destroy(Object());
 }
@@ -237,7 +249,7 @@ engine::Seq DirectorCutScene::Cs(bool BlackImgFlag) {
         engine::Log::Line("DirectorCutScene on '", Object().Name(), "': ", e.what());
     }
     moveScript::CSMoveLock = false;
-    Dialog::CanBeSpeedUp = true;
+    ReleaseSpeedUp();
     Quietly([this] {
         StopComms();
         if (auto* t = Dialog::TextArea.TryGet()) t->text.clear();
@@ -250,8 +262,20 @@ engine::Seq DirectorCutScene::Cs(bool BlackImgFlag) {
     comment1::IsLock = true;
     moveScript::activate = false;
     Quietly([] { moveScript::enable(true); });
+    // The use button an unskippable cutscene hid at its start.
+    if (auto* action = ActiveButton.TryGet()) action->SetActive(true);
     Object().SetActive(false);
     moveScript::moveyes = true;
+}
+
+void DirectorCutScene::ReleaseSpeedUp() {
+    Dialog::CanBeSpeedUp = true;
+    holdsSpeedUp_ = false;
+}
+
+void DirectorCutScene::OnDisable() {
+    // Left through the pause menu (title, reload, retry) or hidden mid-way.
+    if (holdsSpeedUp_) ReleaseSpeedUp();
 }
 
 void DirectorCutScene::OnDestroy() {

@@ -40,6 +40,7 @@ class DirectorCutScene : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -55,6 +56,10 @@ class DirectorCutScene : public engine::Component {
     float CameraX = 0, CameraY = 0;
     bool End = false;
     bool fix = false;
+    // Next's speed-up is off from the start until the end, the skip or the settling puts it
+    // back; a cutscene hidden or unloaded before that puts it back too.
+    bool holdsSpeedUp_ = false;
+    void ReleaseSpeedUp();
 };
 
 // Starts a cutscene from a trigger zone: on entering, or on use when `Activate` is set.

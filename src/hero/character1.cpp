@@ -207,8 +207,14 @@ engine::Seq Character1::Push(Vec2 direction) {
     // a crawl, as the walk sets a velocity once per frame and the drag acts on every step.
     if (auto* body = Rigi.TryGet()) body->SetLinearDrag(drag);
     CanWalk = true;
-    // No walk will set the velocity again (frozen or dead): the push ends here.
-    if (!moveScript::moveyes || HP <= 0) StopBody();
+    // No walk will set the velocity again (frozen or dead): the push ends here. The force acts
+    // at the first step after it was added, which may not have run yet (a frame with no step):
+    // the body is stopped once more after that step.
+    if (!moveScript::moveyes || HP <= 0) {
+        StopBody();
+        co_await engine::NextPhysicsStep{};
+        if (!moveScript::moveyes || HP <= 0) StopBody();
+    }
 }
 
 void Character1::StopBody() {

@@ -333,10 +333,25 @@ void TakingSpell::OnTriggerExit(engine::Collider& other) {
     Character1::IndicatorOff();
 }
 
+void TakingSpell::OnDisable() {
+    // Taken (or hidden) with the hero inside: no exit will come to hide the hint.
+    if (!CanDo) return;
+    CanDo = false;
+    try {
+        Character1::IndicatorOff();
+    } catch (const std::exception&) {
+        // No hero hint in this scene.
+    }
+}
+
 void TakingSpell::Update() {
     if (!CanDo || !moveScript::activate) return;
     try {
-        Audio->CallSound(AudioSystem::kSoundUse, 0.8f);
+        // The sound is optional: without it the spell is still taken.
+        try {
+            Audio->CallSound(AudioSystem::kSoundUse, 0.8f);
+        } catch (const std::exception&) {
+        }
         moveScript::activate = false;
         int& held = Spells::SpellsList[engine::CheckIndex(SpellMagic, Spells::SpellsList.size(),
                                                           "spell slots")];

@@ -108,6 +108,7 @@ class TakingSpell : public engine::Component {
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void OnDisable() override;
 
   private:
     bool CanDo = false;

@@ -158,12 +158,33 @@ void CanvasJoystickControl::Update() {
     }
 
     bool left = false, right = false, up = false, down = false;
-    if ((dpadX != 0 || dpadY != 0) && !Cooldown) {
-        if (!PauseObject.TryGet()) StartCoroutine(CooldownPointer());
+    auto mark = [&] {
         down = dpadY < -kDpadThreshold;
         up = dpadY > kDpadThreshold;
         left = dpadX < -kDpadThreshold;
         right = dpadX > kDpadThreshold;
+    };
+    if (PauseObject.TryGet()) {
+        // In a level: a step when a direction is pressed, again every kRepeat while it is held
+        // (real time: the pause menu stops the game's).
+        const int dirs = (dpadX < -kDpadThreshold) | (dpadX > kDpadThreshold) << 1 |
+                         (dpadY < -kDpadThreshold) << 2 | (dpadY > kDpadThreshold) << 3;
+        if (dirs == 0) {
+            heldDirections_ = 0;
+        } else if (dirs != heldDirections_) {
+            heldDirections_ = dirs;
+            heldFor_ = 0;
+            mark();
+        } else {
+            heldFor_ += static_cast<float>(GetWorld().Time().unscaledDeltaTime);
+            if (heldFor_ + 1e-4f >= kRepeat) {
+                heldFor_ -= kRepeat;
+                mark();
+            }
+        }
+    } else if ((dpadX != 0 || dpadY != 0) && !Cooldown) {
+        StartCoroutine(CooldownPointer());
+        mark();
     }
     ShowPointer(current->Pointer.TryGet(), false);
     if (left) current = current->LeftElement();

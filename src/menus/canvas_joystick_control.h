@@ -64,6 +64,8 @@ class CanvasJoystickControl : public engine::Component {
     static constexpr float kDpadThreshold = 0.75f;
     // Title only: input is ignored this long after a d-pad press.
     static constexpr float kCooldown = 0.2f;
+    // In a level: a held direction steps again after this many real seconds.
+    static constexpr float kRepeat = 0.4f;
 
     // A cutscene or a cutscene dialogue runs.
     inline static bool IsCutscene = false;
@@ -93,4 +95,6 @@ class CanvasJoystickControl : public engine::Component {
   private:
     void CutsceneOrPause();
     bool Cooldown = false;
+    int heldDirections_ = 0;  // bits: left, right, down, up beyond the threshold
+    float heldFor_ = 0;
 };

@@ -34,6 +34,21 @@ void CheckMenu(const MainMenu& m, const std::set<int>& scenes, const std::string
         problem("scenes lists more bosses than the picker reaches");
     for (int s : m.scenes)
         if (!scenes.count(s)) problem("boss-rush scene " + std::to_string(s) + " is not listed");
+    // The picker shows BossesScenes[k] for scenes[k]: a picture named for its rush scene
+    // ("BossPicture104") must stand at that scene's row.
+    for (std::size_t k = 0; k < m.scenes.size() && k < m.BossesScenes.size(); ++k) {
+        const engine::GameObject* picture = m.BossesScenes[k].TryGet();
+        if (!picture) continue;
+        const std::string name(picture->Name());
+        const std::string prefix = "BossPicture";
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string number = name.substr(prefix.size());
+        if (number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::stoi(number) != m.scenes[k])
+            problem("BossesScenes[" + std::to_string(k) + "] is " + name +
+                    ", not the picture of boss-rush scene " + std::to_string(m.scenes[k]));
+    }
     if (!m.MenuBlack.Valid()) problem("MenuBlack is missing");
     if (!m.JoystickControl.Valid()) problem("JoystickControl is missing");
     for (auto* arrow :

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "hero/character1.h"
 #include "hero/spells.h"
 #include "menus/canvas_joystick_control.h"
 #include "menus/menu_common.h"
@@ -54,6 +55,7 @@ void QuickMenu::Menu() {
 }
 
 void QuickMenu::Load() {
+    const int heldHp = Character1::HP;
     try {
         EventSavingSystem::LoadAll();
     } catch (const std::exception& e) {
@@ -62,9 +64,20 @@ void QuickMenu::Load() {
         engine::Log::Line("QuickMenu: the save file was not loaded: ", e.what());
         return;
     }
+    // The old scene runs on until the load at the frame's end: its hazards must not take the
+    // saved health, so it is put back once the scene is gone.
+    savedHp_ = EventSavingSystem::RealHp;
+    Character1::HP = heldHp;
     LeaveForScene();
     Spells::Pointer = -1;
     World::Get().LoadScene(EventSavingSystem::ThisLvl);
+}
+
+void QuickMenu::OnDestroy() {
+    if (savedHp_ < 0) return;
+    Character1::HP = savedHp_;
+    EventSavingSystem::RealHp = savedHp_;
+    savedHp_ = -1;
 }
 
 void QuickMenu::LoadBoss() {

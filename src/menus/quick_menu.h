@@ -35,12 +35,16 @@ class QuickMenu : public engine::Component {
     static void ResetStatics() {
         can_do_pause = true;
         pause_now = false;
+        savedHp_ = -1;
     }
 
     void OnEnable() override;
+    void OnDestroy() override;
 
   private:
     // Time scale 1, music allowed again, no pause and no cutscene: what every way out to a scene
     // does first.
     static void LeaveForScene();
+    // The health of a save being reloaded, set once the old scene is gone; -1 when none.
+    inline static int savedHp_ = -1;
 };

@@ -123,7 +123,7 @@ AnimationClip ReadClip(const Reader& r, const std::string& name, const Json& j,
                 if (!t) r.Fail(w, "unknown component type '" + e.component + "'");
                 if (!e.field.empty() && !t->FindField(e.field))
                     r.Fail(w, e.component + " has no field '" + e.field + "'");
-                if (!e.call.empty() && !t->operations.count(e.call))
+                if (!e.call.empty() && !t->HasOperation(e.call))
                     r.Fail(w, e.component + " has no operation '" + e.call + "'");
             }
             c.events.push_back(std::move(e));
@@ -548,12 +548,7 @@ void Animator::FireEvent(const AnimationEvent& e, size_t index) {
     World& w = GetWorld();
     try {
         const ComponentType& type = w.Registry().Require(e.component);
-        Component* target = nullptr;
-        for (auto& c : Object().Components())
-            if (!c->Removed() && e.component == c->TypeName()) {
-                target = c.get();
-                break;
-            }
+        Component* target = w.Registry().FindOn(Object(), e.component);
         if (!target)
             throw Error("object '" + Object().Name() + "' has no component " + e.component);
         if (!e.call.empty()) {

@@ -284,6 +284,23 @@ void Input::PollInput(World& world) {
     for (auto& [n2, b] : buttons_)
         if (b.controllerAxis >= 0) b.analog.Set(PadAxis(b.controllerAxis) >= b.threshold);
     UpdateAxes(world.Time().unscaledDeltaTime);
+    LatchEdges();
+}
+
+void Input::LatchEdges() {
+    const long long steps = world_.Time().physicsStepCount;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        keyLatches_[i].Note(keys_[i].down, keys_[i].up, steps);
+    for (size_t i = 0; i < mouse_.size(); ++i)
+        mouseLatches_[i].Note(mouse_[i].down, mouse_[i].up, steps);
+    for (auto& [name, b] : buttons_)
+        b.latch.Note(FrameButtonDown(b), FrameButtonUp(b), steps);
+    anyKeyLatch_.Note(FrameAnyKeyDown(), false, steps);
+}
+
+long long Input::StepReading() const {
+    const TimeState& t = world_.Time();
+    return t.inFixedStep ? t.physicsStepCount : 0;
 }
 
 void Input::UpdateAxes(double realDt) {
@@ -578,24 +595,40 @@ bool Input::GetButton(std::string_view name) {
     return b && ButtonHeld(*b);
 }
 
+bool Input::FrameButtonDown(const ButtonDef& b) const {
+    return ButtonAnyDown(b) && !ButtonPrev(b);
+}
+
+bool Input::FrameButtonUp(const ButtonDef& b) const {
+    return ButtonAnyUp(b) && !ButtonHeld(b);
+}
+
 bool Input::GetButtonDown(std::string_view name) {
     ButtonDef* b = FindButton(name);
-    return b && ButtonAnyDown(*b) && !ButtonPrev(*b);
+    if (!b) return false;
+    if (long long step = StepReading()) return Latch::Since(b->latch.down, step);
+    return FrameButtonDown(*b);
 }
 
 bool Input::GetButtonUp(std::string_view name) {
     ButtonDef* b = FindButton(name);
-    return b && ButtonAnyUp(*b) && !ButtonHeld(*b);
+    if (!b) return false;
+    if (long long step = StepReading()) return Latch::Since(b->latch.up, step);
+    return FrameButtonUp(*b);
 }
 
 bool Input::GetKey(Key key) const {
     return KeyIndex(key) && keys_[KeyIndex(key)].held;
 }
 bool Input::GetKeyDown(Key key) const {
-    return KeyIndex(key) && keys_[KeyIndex(key)].down;
+    if (!KeyIndex(key)) return false;
+    if (long long step = StepReading()) return Latch::Since(keyLatches_[KeyIndex(key)].down, step);
+    return keys_[KeyIndex(key)].down;
 }
 bool Input::GetKeyUp(Key key) const {
-    return KeyIndex(key) && keys_[KeyIndex(key)].up;
+    if (!KeyIndex(key)) return false;
+    if (long long step = StepReading()) return Latch::Since(keyLatches_[KeyIndex(key)].up, step);
+    return keys_[KeyIndex(key)].up;
 }
 bool Input::GetKey(std::string_view name) {
     return GetKey(RequireKey(name));
@@ -611,10 +644,14 @@ bool Input::GetMouseButton(int button) const {
     return button >= 0 && button < 3 && mouse_[button].held;
 }
 bool Input::GetMouseButtonDown(int button) const {
-    return button >= 0 && button < 3 && mouse_[button].down;
+    if (button < 0 || button >= 3) return false;
+    if (long long step = StepReading()) return Latch::Since(mouseLatches_[button].down, step);
+    return mouse_[button].down;
 }
 bool Input::GetMouseButtonUp(int button) const {
-    return button >= 0 && button < 3 && mouse_[button].up;
+    if (button < 0 || button >= 3) return false;
+    if (long long step = StepReading()) return Latch::Since(mouseLatches_[button].up, step);
+    return mouse_[button].up;
 }
 
 bool Input::AnyKey() const {
@@ -631,6 +668,11 @@ bool Input::AnyKey() const {
 }
 
 bool Input::AnyKeyDown() const {
+    if (long long step = StepReading()) return Latch::Since(anyKeyLatch_.down, step);
+    return FrameAnyKeyDown();
+}
+
+bool Input::FrameAnyKeyDown() const {
     for (auto& k : keys_)
         if (k.down) return true;
     for (auto& m : mouse_)

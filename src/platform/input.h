@@ -22,6 +22,10 @@
 // Buttons are held while any source holds them (keys, controller buttons, an analog axis beyond
 // its threshold, the script). A press and release inside one frame reports both edges that
 // frame and is not held.
+// Edges read inside a physics step (FixedUpdate, contact entries, sequences resumed by the
+// step) mean "since the previous step": a frame may run no step (60 frames to 50 steps), so the
+// edges of the frames between two steps are latched until the next step reads them, and a step
+// after the first in one frame sees none. Reads outside a step stay per frame.
 // AnyKey / AnyKeyDown cover keys, mouse buttons, controller buttons, named buttons held by the
 // script and touch pointers (a tap on a phone counts as "any key").
 // Unknown axis, button or key names log one line each and read 0 / false.
@@ -150,6 +154,16 @@ class Input : public Service {
             (on ? down : up) = true;
         }
     };
+    // The physics step count at the polls that last saw an edge: a read inside step S takes
+    // the edges polled after step S - 1 ended.
+    struct Latch {
+        long long down = -1, up = -1;
+        void Note(bool wentDown, bool wentUp, long long steps) {
+            if (wentDown) down = steps;
+            if (wentUp) up = steps;
+        }
+        static bool Since(long long polledAt, long long step) { return polledAt == step - 1; }
+    };
     struct AxisDef {
         std::vector<Key> positive, negative;
         std::vector<int> controllerPositive, controllerNegative;  // SDL controller buttons
@@ -169,6 +183,7 @@ class Input : public Service {
         float threshold = 0.5f;
         Digital analog;    // the axis beyond its threshold
         Digital scripted;  // the script's press
+        Latch latch;       // of the whole button
     };
     struct Command {
         long long frame = 0;
@@ -199,6 +214,12 @@ class Input : public Service {
     bool ButtonPrev(const ButtonDef& b) const;
     bool ButtonAnyDown(const ButtonDef& b) const;
     bool ButtonAnyUp(const ButtonDef& b) const;
+    bool FrameButtonDown(const ButtonDef& b) const;
+    bool FrameButtonUp(const ButtonDef& b) const;
+    bool FrameAnyKeyDown() const;
+    void LatchEdges();
+    // Inside a physics step: the step's number, else 0.
+    long long StepReading() const;
     AxisDef* FindAxis(std::string_view name);
     ButtonDef* FindButton(std::string_view name);
     Key RequireKey(std::string_view name);
@@ -211,6 +232,9 @@ class Input : public Service {
     std::map<std::string, ButtonDef, std::less<>> buttons_;
     std::array<Digital, static_cast<int>(Key::Count)> keys_{};
     std::array<Digital, 3> mouse_{};
+    std::array<Latch, static_cast<int>(Key::Count)> keyLatches_{};
+    std::array<Latch, 3> mouseLatches_{};
+    Latch anyKeyLatch_;
     std::vector<std::unique_ptr<Pad>> pads_;
     std::vector<Command> pending_;  // sorted by frame (stable)
     std::vector<PointerEvent> pointerEvents_;

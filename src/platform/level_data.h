@@ -1,6 +1,6 @@
 // Level data: the scene list, scene files and template files (JSON under the asset root).
 //
-// Scene list  assets/scenes/scenes.json   {"scenes": {"0": "title.json", "1": "level1.json"}}
+// Scene list  assets/scenes/scenes.json  {"scenes": {"0": "000_title.json", "1": "001_field.json"}}
 // Scene file  {"objects": [ OBJECT, ... ]}
 // Template    assets/templates/NAME.json  OBJECT (its root), referenced as "template:NAME"
 // OBJECT      {"name", "tag", "layer", "active", "position": [x, y(, z)], "rotation": deg,

@@ -146,7 +146,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // False once the object was removed at the end of a frame (or is a stored template).
     bool Alive() const { return alive_; }
-    // Destroy was requested; the object stays findable until the end of that frame.
+    // Destroy was requested: lookups by name and tag pass it over; it stays alive (handles
+    // valid, entries running) until the end of that frame.
     bool DestroyPending() const { return destroyPending_; }
     bool IsTemplate() const { return isTemplate_; }
     // Entry points that a component of it has or had: none of its components has any other.

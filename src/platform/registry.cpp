@@ -150,10 +150,34 @@ void ComponentType::SetField(Component& c, std::string_view field, const Json& v
     f->load(c, value, local);
 }
 
+const Operation* ComponentType::FindOperation(std::string_view op) const {
+    for (const ComponentType* t = this; t; t = t->base) {
+        auto it = t->operations.find(op);
+        if (it != t->operations.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+bool ComponentType::Is(std::string_view typeName) const {
+    for (const ComponentType* t = this; t; t = t->base)
+        if (t->name == typeName) return true;
+    return false;
+}
+
 void ComponentType::Call(Component& c, std::string_view op) const {
-    auto it = operations.find(op);
-    if (it == operations.end()) throw Error(name + " has no operation '" + std::string(op) + "'");
-    it->second(c);
+    const Operation* fn = FindOperation(op);
+    if (!fn) throw Error(name + " has no operation '" + std::string(op) + "'");
+    (*fn)(c);
+}
+
+Component* ComponentRegistry::FindOn(const GameObject& object, std::string_view typeName) const {
+    for (auto& c : object.Components()) {
+        if (c->Removed()) continue;
+        if (typeName == c->TypeName()) return c.get();
+        const ComponentType* t = Find(c->TypeName());
+        if (t && t->Is(typeName)) return c.get();
+    }
+    return nullptr;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {

@@ -65,24 +65,39 @@ struct FieldDesc {
     std::function<void(Component&, const Component&, const CopyContext&)> copy;
 };
 
+using Operation = std::function<void(Component&)>;
+
 struct ComponentType {
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
-    std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+    std::map<std::string, Operation, std::less<>> operations;
+    // The registered type this one derives from: its operations are callable on this one, and
+    // a lookup by the base's name finds this one too.
+    const ComponentType* base = nullptr;
 
     const FieldDesc* FindField(std::string_view n) const;
     // Sets a field from data on a live component (clip events, timelines). Throws Error.
     void SetField(Component& c, std::string_view field, const Json& value,
                   const LoadContext& ctx) const;
+    // An operation of this type or of a base; null when none has it.
+    const Operation* FindOperation(std::string_view op) const;
+    bool HasOperation(std::string_view op) const { return FindOperation(op) != nullptr; }
+    // This type is `typeName` or derives from it.
+    bool Is(std::string_view typeName) const;
     // Calls a named operation. Throws Error when unknown.
     void Call(Component& c, std::string_view op) const;
 };
 
+class ComponentRegistry;
+
 template <class T>
 class TypeBuilder {
   public:
-    explicit TypeBuilder(ComponentType& t) : type_(t) {}
+    TypeBuilder(ComponentType& t, const ComponentRegistry& reg) : type_(t), registry_(reg) {}
+    // Declares the registered base type (added before this one).
+    template <class B>
+    TypeBuilder& Base();
     template <class V>
     TypeBuilder& Field(const char* name, V T::*member) {
         FieldDesc d;
@@ -101,6 +116,14 @@ class TypeBuilder {
         type_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;
     }
+    // A sequence: calling the operation starts it on the component it is called on.
+    TypeBuilder& Op(const char* name, Seq (T::*fn)()) {
+        type_.operations[name] = [fn](Component& c) {
+            T& t = static_cast<T&>(c);
+            t.StartCoroutine((t.*fn)());
+        };
+        return *this;
+    }
     // A static handler of the type (it acts on statics, not on the component it is called on).
     TypeBuilder& Op(const char* name, void (*fn)()) {
         type_.operations[name] = [fn](Component&) { fn(); };
@@ -114,6 +137,7 @@ class TypeBuilder {
 
   private:
     ComponentType& type_;
+    const ComponentRegistry& registry_;
 };
 
 class ComponentRegistry {
@@ -125,15 +149,26 @@ class ComponentRegistry {
         t.create = [] { return std::static_pointer_cast<Component>(pool::MakeShared<T>()); };
         t.fields.clear();
         t.operations.clear();
-        return TypeBuilder<T>(t);
+        t.base = nullptr;
+        return TypeBuilder<T>(t, *this);
     }
     const ComponentType* Find(std::string_view name) const;
     const ComponentType& Require(std::string_view name) const;
+    // The first live component on `object` of type `typeName` or of a type derived from it.
+    Component* FindOn(const GameObject& object, std::string_view typeName) const;
     std::vector<std::string> Names() const;
 
   private:
     std::map<std::string, ComponentType, std::less<>> types_;
 };
+
+template <class T>
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+    type_.base = &registry_.Require(B::kTypeName);
+    return *this;
+}
 
 // Loads an asset field given by name through its service (controllers, timelines, clips):
 // null clears it; a bad value or a failed load is an error naming the file, object and field.

@@ -134,7 +134,7 @@ TimelineRef Timeline::FromJson(const Json& j, const std::string& name, const std
                     sig.operation = string(where, s, "operation");
                     const ComponentType* ct = world.Registry().Find(sig.component);
                     if (!ct) fail(where, "unknown component type '" + sig.component + "'");
-                    if (!ct->operations.count(sig.operation))
+                    if (!ct->HasOperation(sig.operation))
                         fail(where, sig.component + " has no operation '" + sig.operation + "'");
                     end = std::max(end, sig.time);
                     tr.signals.push_back(std::move(sig));
@@ -269,13 +269,7 @@ void TimelinePlayer::Apply(double from, double to, bool inclusive, bool events) 
             for (auto& s : tr.signals) {
                 if (!reached(s.time)) continue;
                 GameObject* o = Resolve(tr, s.object.empty() ? tr.object : s.object);
-                Component* target = nullptr;
-                if (o)
-                    for (auto& c : o->Components())
-                        if (!c->Removed() && s.component == c->TypeName()) {
-                            target = c.get();
-                            break;
-                        }
+                Component* target = o ? GetWorld().Registry().FindOn(*o, s.component) : nullptr;
                 if (!target) {
                     Log::Line("TimelinePlayer on '", Object().Name(), "': signal at ", s.time,
                               ": no ", s.component, " on '",

@@ -74,9 +74,7 @@ void UiEvent::Invoke(Component& sender, const ObjectHandle& object, const std::s
             Log::Line(where, ": the object for operation '", op, "' is missing");
         } else {
             const ComponentType* type = sender.GetWorld().Registry().Find(component);
-            Component* comp = nullptr;
-            for (auto& c : target->Components())
-                if (!c->Removed() && component == c->TypeName()) comp = comp ? comp : c.get();
+            Component* comp = sender.GetWorld().Registry().FindOn(*target, component);
             if (!type || !comp) {
                 Log::Line(where, ": '", target->Path(), "' has no component ", component);
             } else {

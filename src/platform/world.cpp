@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/asset_root.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ void RunHook(Service& s, const char* hook, F&& fn) {
 }  // namespace
 
 World::World(WorldOptions options) : options_(std::move(options)) {
-    if (options_.assetRoot.empty()) options_.assetRoot = std::string(VESPER_SOURCE_DIR) + "/assets";
+    if (options_.assetRoot.empty()) options_.assetRoot = DefaultAssetRoot();
     previous_ = g_current;
     g_current = this;
 }
@@ -153,29 +154,35 @@ void World::FinishBuilding(std::span<GameObject* const> roots) {
         if (o->alive_ && o->hierarchyActive_) o->RunEnableEntries();
 }
 
+// Lookups by name and tag pass over objects whose destroy is pending: a service replaced by a
+// newer copy must not be handed to the objects made in the same frame.
+bool World::Findable(const GameObject& o) {
+    return o.alive_ && !o.destroyPending_ && o.hierarchyActive_;
+}
+
 GameObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->alive_ && o->hierarchyActive_ && o->name_ == name) return o.get();
+        if (o->name_ == name && Findable(*o)) return o.get();
     return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->alive_ && o->hierarchyActive_ && o->tag_ == tag) return o.get();
+        if (o->tag_ == tag && Findable(*o)) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->alive_ && o->hierarchyActive_ && o->tag_ == tag) out.push_back(o.get());
+        if (o->tag_ == tag && Findable(*o)) out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> World::FindAll(std::string_view name) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->alive_ && o->hierarchyActive_ && o->name_ == name) out.push_back(o.get());
+        if (o->name_ == name && Findable(*o)) out.push_back(o.get());
     return out;
 }
 
@@ -803,8 +810,9 @@ void World::Frame() {
             RunFixedUpdates();
             for (auto& s : services_)
                 RunHook(*s, "PhysicsStep", [&] { s->PhysicsStep(*this, time_.fixedDeltaTime); });
-            time_.inFixedStep = false;
+            // Sequences the step wakes read input as the step does.
             ResumeSequences(true);
+            time_.inFixedStep = false;
         }
         if (guard >= 64) physicsAccumulator_ = 0;
     }

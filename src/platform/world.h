@@ -40,7 +40,7 @@ struct TimeState {
     int targetFrameRate = 60;  // a window's frames start 1 / rate apart on the steady clock
     long long frameCount = 0;
     long long physicsStepCount = 0;
-    bool inFixedStep = false;
+    bool inFixedStep = false;  // in a physics step: its entries, contacts and woken sequences
 };
 
 // An engine service hooks into the frame. Registered services run in registration order.
@@ -62,7 +62,7 @@ struct WorldOptions {
     bool headless = true;
     // Real frame time used per frame when headless (or when the window loop is not pacing).
     double fixedFrameTime = 1.0 / 60.0;
-    // Root of the asset folder ("assets" of the source tree unless told).
+    // Root of the asset folder (unless told: beside the executable, else the source tree).
     std::string assetRoot;
 };
 
@@ -94,7 +94,9 @@ class World {
     // The same for several trees at once (a scene file): all are findable before any entry.
     void FinishBuilding(std::span<GameObject* const> roots);
 
-    // Lookups over active objects in scene-file order, then creation order.
+    // Lookups over active objects in scene-file order, then creation order. Lookups by name
+    // and tag skip objects whose destroy is pending (handles to them stay valid until the
+    // frame's end); lookups by type still see them.
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -227,6 +229,7 @@ class World {
     friend class GameObject;
     friend class Component;
     void Register(GameObject& o);
+    static bool Findable(const GameObject& o);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void QueueStart(Component& c);

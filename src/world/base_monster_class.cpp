@@ -135,7 +135,12 @@ engine::Seq BaseMonsterClass::Die() {
 }
 
 void BaseMonsterClass::DoSound(int id) {
-    if (auto* audio = AudioSystem1.TryGet()) audio->CallSound(id, kSoundVolume);
+    // The sound is optional: a service gone or a clip missing never stops an attack.
+    try {
+        if (auto* audio = AudioSystem1.TryGet()) audio->CallSound(id, kSoundVolume);
+    } catch (const std::exception& e) {
+        engine::Log::Line(TypeName(), " on '", Object().Name(), "': no sound ", id, ": ", e.what());
+    }
 }
 
 void BaseMonsterClass::ShowHeart(bool on) {

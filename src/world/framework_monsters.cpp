@@ -11,6 +11,7 @@
 #include "platform/world.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
+#include "world/monster_common.h"
 #include "world/monster_life.h"
 
 using engine::GameObject;
@@ -167,14 +168,14 @@ engine::Seq Enemy::Attack3() {
     AttackReady = false;
     SetBool("Attack", false);
     SetInt("Move", -1);
-    AudioSystem1->CallSound(AudioSystem::kSoundWindUp, kSoundVolume);
+    DoSound(AudioSystem::kSoundWindUp);
     SetSpeed(0);
     SetSpeed(1);
     co_await WaitForSeconds{0.3f};
     SetSpeed(2);
     co_await WaitForSeconds{0.3f};
     col1->SetTrigger(true);
-    AudioSystem1->CallSound(AudioSystem::kSoundDash, kSoundVolume);
+    DoSound(AudioSystem::kSoundDash);
     SetInt("Move", TargetPosition().y > Object().Position().y ? 1 : -1);
     DashOff();
     co_await WaitForSeconds{1};
@@ -302,7 +303,10 @@ void NebulaSlime::Split() {
     for (int i = 0; i < kSplitCopies; ++i) {
         float x = offset();
         float y = offset();
-        GetWorld().Instantiate(*copy, target + Vec2{x, y});
+        Vec2 at = target + Vec2{x, y};
+        // A copy that would land in a wall or beyond the room starts where the slime died.
+        if (!world::InsideRoom(GetWorld(), at)) at = Object().Position().XY();
+        GetWorld().Instantiate(*copy, at);
     }
 }
 

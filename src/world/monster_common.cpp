@@ -1,8 +1,11 @@
 #include "world/monster_common.h"
 
+#include <cmath>
+
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
+#include "platform/tilemap.h"
 #include "platform/world.h"
 #include "world/monster_life.h"
 #include "world/scene_utilities.h"
@@ -17,6 +20,25 @@ engine::Vec2 RandomDirection() {
     float x = engine::Random::U(-1, 1);
     float y = engine::Random::U(-1, 1);
     return engine::Vec2{x, y}.Normalized();
+}
+
+bool InsideRoom(const engine::World& world, engine::Vec2 p) {
+    const auto maps = world.FindObjectsOfType<engine::Tilemap>();
+    if (maps.empty()) return true;
+    bool onFloor = false;
+    for (const engine::Tilemap* map : maps) {
+        const engine::Vec2 size = map->CellSize();
+        if (size.x <= 0 || size.y <= 0) continue;
+        const engine::Vec2 corner = map->Object().Position().XY() + map->Origin();
+        const int cx = static_cast<int>(std::floor((p.x - corner.x) / size.x));
+        const int cy = static_cast<int>(std::floor((p.y - corner.y) / size.y));
+        if (cx < 0 || cy < 0 || cx >= map->Width() || cy >= map->Height()) continue;
+        if (map->CellAt(cx, cy) == ' ') continue;
+        if (map->Solid(cx, cy) && map->Object().GetComponent<engine::TilemapCollider2D>())
+            return false;
+        onFloor = true;
+    }
+    return onFloor;
 }
 
 engine::Vec2 Toward(const engine::GameObject& from, const engine::GameObject& to) {

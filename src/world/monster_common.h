@@ -10,7 +10,8 @@
 class MonsterLife;
 namespace engine {
 class Rigidbody2D;
-}
+class World;
+}  // namespace engine
 
 namespace world {
 
@@ -42,6 +43,11 @@ void MarkDead(engine::GameObject& object);
 engine::Seq Shove(engine::Handle<engine::Rigidbody2D> body, engine::Vec2 force);
 // A dead monster's body lies flat: sorting order 2, no more sorting against the hero.
 void LieDead(engine::GameObject& object);
+
+// True when p lies on a floor cell of the scene: on a filled cell of one of its tile maps and on
+// no solid cell of a tile map that has walls (a TilemapCollider2D). A scene without tile maps has
+// no room to leave: every point is inside.
+bool InsideRoom(const engine::World& world, engine::Vec2 p);
 
 // A copy of the template at p (z = 0, no rotation).
 engine::GameObject& Spawn(const engine::ObjectHandle& templ, engine::Vec2 p);
