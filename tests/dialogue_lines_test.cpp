@@ -9,6 +9,7 @@
 
 #include "dialogue/dialog.h"
 #include "dialogue/dialogue_mass.h"
+#include "dialogue/utf8.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST(LineTables, Shape) {
             EXPECT_LE(Utf16Units(e, bmp), 126u) << lang << i << ": " << e;
             EXPECT_TRUE(bmp) << lang << i;
             EXPECT_LE(std::count(e.begin(), e.end(), '\n'), 3) << lang << i;
+            for (size_t k = 0; k < e.size(); k += std::max<size_t>(1, Utf8SequenceLength(e, k)))
+                EXPECT_NE(Utf8SequenceLength(e, k), 0u) << lang << i << " byte " << k;
             if (!e.empty()) {
                 EXPECT_NE(e.front(), ' ') << lang << i;
                 EXPECT_NE(e.front(), '\n') << lang << i;
@@ -116,10 +119,19 @@ TEST_F(LineTool, DecodesBreaksAndBackslashesAndKeepsEmptyEntries) {
 }
 
 TEST_F(LineTool, RejectsBadFilesNamingTheFileAndLine) {
+    using namespace std::string_literals;
     struct Case {
-        const char* ru;
+        std::string ru;
         const char* want;
     } cases[] = {
+        {"one\ncut\0here\nthree\n"s, "ru.txt:2: error: holds a NUL byte"},
+        // Overlong forms, a UTF-16 surrogate, above U+10FFFF, a lead byte that never starts one.
+        {"one\n\xC0\xAF\nthree\n", "ru.txt:2: error: not valid UTF-8"},
+        {"one\n\xE0\x80\xAF\nthree\n", "ru.txt:2: error: not valid UTF-8"},
+        {"one\n\xF0\x80\x80\xAF\nthree\n", "ru.txt:2: error: not valid UTF-8"},
+        {"one\ntwo\n\xED\xA0\x80\n", "ru.txt:3: error: not valid UTF-8"},
+        {"one\ntwo\n\xF4\x90\x80\x80\n", "ru.txt:3: error: not valid UTF-8"},
+        {"\xF5\x80\x80\x80\ntwo\nthree\n", "ru.txt:1: error: not valid UTF-8"},
         {"one\ntwo\n", "ru.txt: error: holds 2 lines, the tables need exactly 3"},
         {"one\ntwo\nthree\nfour\n", "holds 4 lines"},
         {"one\nbad \\t escape\nthree\n", "ru.txt:2: error: a backslash"},
@@ -131,6 +143,26 @@ TEST_F(LineTool, RejectsBadFilesNamingTheFileAndLine) {
         Write("ru.txt", c.ru);
         std::string err;
         EXPECT_NE(Run(3, err), 0) << c.want;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.cpp")) << c.want;
         EXPECT_NE(err.find(c.want), std::string::npos) << err;
     }
+}
+
+TEST_F(LineTool, TheOutputCompilesWithWarningsAsErrorsWhateverTheText) {
+    // "??!" and the like would be trigraphs; the highest code points, the edges of the
+    // surrogates and digits after an escaped byte stay as they are.
+    Write("ru.txt", "What?\?! ?\?= ?\?/ ?\?'\n\xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80\nЖ1\n");
+    Write("en.txt", "Really?\?\?\n\"quoted\" C:\\\\\n7\n");
+    std::string err;
+    ASSERT_EQ(Run(3, err), 0) << err;
+    std::string out = Output();
+    EXPECT_EQ(out.find("??"), std::string::npos);
+    std::string cmd = std::string(VESPER_CXX) + " -std=c++20 -Wall -Wextra -Wpedantic -Werror " +
+                      "-fsyntax-only -I" + VESPER_SOURCE_DIR + "/src " +
+                      (dir / "out.cpp").string() + " 2> " + (dir / "cc.txt").string();
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(dir / "cc.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(rc, 0) << s.str();
 }

@@ -2,6 +2,7 @@
 // creation and death.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "bosses/boss_mode.h"
@@ -34,6 +35,7 @@ TEST(HeroHealth, MinusHpWindows) {
         {"zero damage still opens the window", 10, {0, 2}, 10, 0},
         {"no clamp below zero", 1, {15}, -14, -15},
         {"no damage at zero health", 0, {1}, 0, 0},
+        {"a negative hit stops at the highest", 5, {INT_MIN}, INT_MAX, 2147483648.f},
     };
     for (const Case& c : cases) {
         HeroWorld w;

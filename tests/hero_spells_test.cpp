@@ -4,6 +4,8 @@
 #include "hero/player_bullets.h"
 #include "hero_scene.h"
 #include "menus/quick_menu.h"
+#include "platform/input.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 
 using engine::Vec2;
@@ -430,4 +432,32 @@ TEST(HeroProjectiles, AimWithoutInputAndAfterTheStickWasLetGo) {
         EXPECT_EQ(w.tw.Find("Shot"), nullptr);
         EXPECT_TRUE(orbs[0]->Alive());
     }
+}
+
+// A cutscene hides the touch controls; the spell button still changes the selection, and the
+// indicator shows it once it is back.
+TEST(HeroSpells, TheSpellIndicatorFollowsTheSelectionWhenShownAgain) {
+    HeroWorld w;
+    Spells::SpellsList = {1, 2, 0, 0, 0};
+    Spells::Pointer = 0;
+    w.HeroSpells().ChangePointer();
+    w.tw.Step();
+    engine::GameObject& spell = w.tw.Require("Spell");
+    engine::GameObject* controls = &spell;
+    while (controls->Parent())
+        controls = controls->Parent();
+    controls->SetActive(false);
+    engine::Log::ClearCapture();
+    auto& input = engine::Input::Get();
+    input.SetButton("SpellButton", true);
+    w.tw.Step();
+    input.SetButton("SpellButton", false);
+    w.tw.Step(2);
+    EXPECT_EQ(Spells::Pointer, 0);
+    for (const std::string& line : engine::Log::Captured())
+        EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    controls->SetActive(true);
+    w.tw.Step(2);
+    EXPECT_EQ(spell.RequireComponent<engine::Animator>().GetInteger("Spell"), 1);
+    EXPECT_EQ(w.tw.Require("MagicIcon").RequireComponent<engine::Animator>().GetInteger("Type"), 0);
 }

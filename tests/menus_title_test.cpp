@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
 #include "state/options.h"
+#include "state/vesper_save_record.h"
 
 namespace {
 
@@ -30,7 +33,6 @@ using menus_test::Shown;
 using menus_test::Tap;
 
 constexpr const char* kStory = "Menu/MainPage/Story";
-constexpr const char* kPartTitle = "Menu/PartsPage/PartTitle";
 constexpr const char* kPartRight = "Menu/PartsPage/PartRight";
 constexpr const char* kPartLeft = "Menu/PartsPage/PartLeft";
 
@@ -241,6 +243,21 @@ TEST(TitleMenu, ContinueLoadsTheSavedSceneAndNothingWithoutASave) {
     EXPECT_NEAR(hero->Position().x, -4, 1e-4);
     EXPECT_NEAR(hero->Position().y, -2.5, 1e-4);
     EXPECT_EQ(MainMenu::category, MainMenu::kMenuPage);
+}
+
+TEST(TitleMenu, ContinueWithNoSaveAndAnUnwritableDataFolderStaysOnTheTitle) {
+    testing_support::TestWorld tw;
+    // A file where the data folder should be: no save can be made, not even by root.
+    std::filesystem::remove_all(tw.DataDir());
+    std::ofstream(tw.DataDir()) << "not a folder";
+    ASSERT_TRUE(OpenTitle(tw));
+    EXPECT_FALSE(VesperRoraSaving::Exists());
+    EXPECT_TRUE(tw.LogHas("Save file reset failed: cannot make the data folder"));
+    EXPECT_FALSE(tw.LogHas("cannot remove"));
+    Tap(tw, "Menu/MainPage/Load");
+    tw.Step(60);
+    EXPECT_EQ(tw.World().ActiveScene(), 0);
+    EXPECT_TRUE(Shown(tw, "Menu/MainPage/Load"));
 }
 
 TEST(TitleMenu, ComingBackShowsThePageItWasLeftFrom) {

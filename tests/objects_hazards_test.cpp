@@ -1,6 +1,8 @@
 // Spike traps, damaging solids, heals, alert zones and vases.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "objects_scene.h"
 #include "platform/sprite.h"
 #include "world/base_monster_class.h"
@@ -93,7 +95,8 @@ TEST(Heals, TakenTable) {
         {false, 1, 40, 73, true},
         {false, 0, 40, 40, false},  // hit-box hidden: only the hit-box takes it
         {true, 0, 40, 73, true},
-        {true, 1, 40, 73, true},  // body and hit-box together heal once
+        {true, 1, 40, 73, true},             // body and hit-box together heal once
+        {true, 0, INT_MAX - 10, 100, true},  // no wrap past the int range
     };
     for (const Case& c : cases) {
         ObjectWorld w(Heal(c.withoutAlert));

@@ -169,7 +169,7 @@ std::string SlimeRoom() {
 TEST(Slime, TenJumpsHoldOneAlertAndLeavingLowersIt) {
     ObjectWorld w(SlimeRoom(), "[4.5, 0]");
     auto& slime = w.tw.Require("Slime");
-    int landings = 0, drops = 0, before = 0;
+    int landings = 0, before = 0;
     bool shownSeen = false;
     // Each jump: 1 s wind-up, 0.2 s, 0.5 s in the air, then a 2 s rest.
     for (int i = 0; i < FramesFor(10 * 3.7); ++i) {
@@ -181,7 +181,6 @@ TEST(Slime, TenJumpsHoldOneAlertAndLeavingLowersIt) {
             ++landings;
             EXPECT_GE(now - before, 3);
             EXPECT_LE(now - before, 5);
-            drops += now - before;
             // The heart comes with every second landing.
             EXPECT_EQ(HeartShown(w), landings % 2 == 0) << landings;
         }

@@ -1,6 +1,8 @@
 // Progress state, new game per story part, the save file operations and the progress holder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,33 @@ TEST_F(Progress, FirstStartWritesAFreshFile) {
     // The next load reads that file.
     P::LoadAll();
     EXPECT_EQ(P::ThisLvl, 0);
+}
+
+TEST_F(Progress, HealthOutsideWhatTheGameWritesReadsAsTheResetValue) {
+    struct Case {
+        int onDisk;
+        int loaded;
+    } cases[] = {{INT32_MAX - 30, 5}, {INT32_MIN, 5}, {0, 5},     {-3, 5},
+                 {10001, 5},          {1, 1},         {133, 133}, {10000, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        MakeProgress();
+        P::SaveAll(1, 2);
+        VesperRoraSaving r = OnDisk();
+        r._RealHp = c.onDisk;
+        r.WriteFile(SavePath());
+        P::ResetStatics();
+        engine::Log::ClearCapture();
+        P::LoadAll();
+        EXPECT_EQ(P::RealHp, c.loaded);
+        EXPECT_EQ(Character1::HP, c.loaded);
+        EXPECT_EQ(tw.LogHas("_RealHp " + std::to_string(c.onDisk) + " is outside 1 to 10000"),
+                  c.loaded != c.onDisk);
+        // The rest of the file still loads.
+        EXPECT_EQ(P::ThisLvl, 30);
+        EXPECT_TRUE(P::UsedEvents[15]);
+        EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 6}));
+    }
 }
 
 TEST_F(Progress, SaveAndLoadCarryTheWholeProgress) {
@@ -334,6 +363,28 @@ TEST_F(Progress, SaveSurvivesAKillDuringTheNextSave) {
     EXPECT_EQ(names(), (std::vector<std::string>{
                            "Other.dat.tmp.ab12CD", "VesperData.dat", "VesperData.dat.tmp.folder",
                            "VesperData.dat.tmp.keep", "VesperData.dat.tmp.toolong1"}));
+}
+
+// A second game on the same data folder, in the middle of its own write: its temporary file is
+// locked and stays; only one that nobody holds is stale.
+TEST_F(Progress, AnotherWritersTemporaryFileStaysOnlyAnUnheldOneGoes) {
+    namespace fs = std::filesystem;
+    P::SaveAll(0, 0);
+    const fs::path folder = fs::path(SavePath()).parent_path();
+    const fs::path busy = folder / "VesperData.dat.tmp.Busy01";
+    const fs::path stale = folder / "VesperData.dat.tmp.Stale1";
+    int fd = ::open(busy.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::ofstream(stale) << "x";
+    P::ThisLvl = 31;
+    P::SaveAll(0, 0);
+    EXPECT_EQ(OnDisk()._ThisLvl, 31);
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_FALSE(fs::exists(stale));
+    ::close(fd);  // that writer is gone now
+    P::SaveAll(0, 0);
+    EXPECT_FALSE(fs::exists(busy));
 }
 
 // ---- the progress holder ----

@@ -183,15 +183,20 @@ TEST(Application, OpensOnlyWebLinks) {
     TestWorld tw;
     auto& app = Application::Get();
     struct Case {
-        const char* url;
+        std::string url;
         bool opens;
     };
-    for (Case c : {Case{"https://example.org/vesper", true}, Case{"http://example.org", true},
-                   Case{"HTTPS://EXAMPLE.ORG", true}, Case{"ftp://example.org", false},
-                   Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                   Case{"https://", false}, Case{"http:///etc/passwd", false},
-                   Case{"https://a b", false}, Case{"example.org", false}, Case{"", false}}) {
-        SCOPED_TRACE(c.url);
+    // A link is one argument of the browser's command: one past the limit never runs.
+    const std::string longest =
+        "https://example.org/" + std::string(Application::kMaxUrlBytes - 20, 'a');
+    for (const Case& c :
+         {Case{longest, true}, Case{longest + "a", false}, Case{"https://example.org/vesper", true},
+          Case{"http://example.org", true}, Case{"HTTPS://EXAMPLE.ORG", true},
+          Case{"ftp://example.org", false}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"https://", false},
+          Case{"http:///etc/passwd", false}, Case{"https://a b", false}, Case{"example.org", false},
+          Case{"", false}}) {
+        SCOPED_TRACE(c.url.substr(0, 40));
         Log::ClearCapture();
         EXPECT_EQ(app.OpenURL(c.url), c.opens);
         EXPECT_TRUE(Log::Contains(c.opens ? "OpenURL " : "OpenURL refused"));

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/sprite.h"
+#include "state/event_saving_system.h"
+#include "world/puzzles.h"
 #include "world/scene_utilities.h"
 #include "world_test_support.h"
 
@@ -203,4 +207,24 @@ TEST(SceneUtilities, LampsAndTheCatPortal) {
     tw.Step(FramesFor(1.6));
     EXPECT_FALSE(catSprite.Enabled());
     EXPECT_FALSE(portal.CatOut());
+}
+
+// Scene 7 again after its gate opened for good: the bars are gone, and the spell switch that
+// hides them is hit once more.
+TEST(SceneUtilities, TheSpellSwitchOfAnOpenedGateIsANoOpOnAReturnVisit) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::UsedEvents[3] = true;
+    ASSERT_TRUE(tw.LoadScene(7));
+    tw.Step(2);
+    ASSERT_EQ(AnyNamed(tw.World(), "GateBars"), nullptr);
+    auto& button = tw.Require("SpellSwitch").RequireComponent<SpellButton>();
+    GameObject& shot = tw.World().CreateObject("Blast");
+    shot.SetTag("PlayerBullet1");
+    auto& collider = shot.AddComponent<engine::CircleCollider2D>();
+    engine::Log::ClearCapture();
+    button.OnTriggerEnter(collider);
+    tw.Step(2);
+    EXPECT_TRUE(AnyNamed(tw.World(), "SwitchOpens")->ActiveSelf());
+    for (const std::string& line : engine::Log::Captured())
+        EXPECT_EQ(line.find("Error in"), std::string::npos) << line;
 }

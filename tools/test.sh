@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, validates the assets, runs every
-# test, runs them again under AddressSanitizer + UndefinedBehaviorSanitizer, and plays 600
-# frames headless.
+# test, runs them again under AddressSanitizer + UndefinedBehaviorSanitizer, plays 600 frames
+# headless, and builds everything again with clang to run each fuzz harness for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
@@ -17,3 +17,10 @@ cmake -S . -B build-asan -DVESPER_WERROR=ON -DVESPER_SANITIZE=ON -DCMAKE_BUILD_T
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure
+
+# Everything once more with clang, sanitizers and fuzzer coverage; then every reader's harness
+# for 30 s from the shipped assets and the files a game run writes. Any finding fails the run.
+cmake -S . -B build-fuzz -DVESPER_WERROR=ON -DVESPER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-16
+cmake --build build-fuzz -j"$jobs"
+bash fuzz/run.sh build-fuzz ./build/vesper 30

@@ -64,7 +64,7 @@ void Character1::MinusHp(int x) {
     if (HP <= 0 || HitTime) return;
     hero::TrySound(AudioSystem::kSoundHeroHit, kHitVolume);
     HitTime = true;
-    HP -= x;
+    HP = engine::SaturatingSub(HP, x);
     EventSavingSystem::RealHp = HP;
     BossMode::BossDmg -= static_cast<float>(x);
 }

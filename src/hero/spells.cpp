@@ -1,6 +1,7 @@
 #include "hero/spells.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "hero/aim.h"
 #include "hero/character1.h"
@@ -37,10 +38,26 @@ constexpr float kSlowTimeScale = 0.2f;
 constexpr float kSlowWalkSpeed = 8;
 constexpr float kTimeStopStep = 0.1f;  // real seconds
 
-engine::Animator& IndicatorAnimator(const char* name) {
+// The indicator's animator while it is shown; nullptr while it is hidden (a cutscene hides the
+// touch controls) or absent. A hidden Animator starts over when shown again, so Update puts the
+// selection back then.
+engine::Animator* IndicatorAnimator(const char* name) {
     engine::GameObject* o = World::Get().Find(name);
-    if (!o) throw engine::Error(std::string("no object '") + name + "'");
-    return o->RequireComponent<engine::Animator>();
+    return o ? o->GetComponent<engine::Animator>() : nullptr;
+}
+
+// What the indicators should show; kNotSet before the first selection of a scene.
+constexpr int kNotSet = INT_MIN;
+int shownSpell = kNotSet;
+int shownType = kNotSet;
+
+void ShowIndicators() {
+    if (auto* a = IndicatorAnimator("Spell");
+        a && shownSpell != kNotSet && a->GetInteger("Spell") != shownSpell)
+        a->SetInteger("Spell", shownSpell);
+    if (auto* a = IndicatorAnimator("MagicIcon");
+        a && shownType != kNotSet && a->GetInteger("Type") != shownType)
+        a->SetInteger("Type", shownType);
 }
 
 }  // namespace
@@ -48,6 +65,8 @@ engine::Animator& IndicatorAnimator(const char* name) {
 void Spells::ResetStatics() {
     SpellsList.assign(kSlots, 0);
     Pointer = -1;
+    shownSpell = kNotSet;
+    shownType = kNotSet;
 }
 
 engine::Slider& Spells::ManaBar() {
@@ -74,8 +93,9 @@ void Spells::DestroySwords() {
 
 void Spells::UpdateIndicators() {
     std::size_t slot = engine::CheckIndex(Pointer, SpellsList.size(), "spell slots");
-    IndicatorAnimator("Spell").SetInteger("Spell", SpellsList[slot]);
-    IndicatorAnimator("MagicIcon").SetInteger("Type", Pointer);
+    shownSpell = SpellsList[slot];
+    shownType = Pointer;
+    ShowIndicators();
 }
 
 void Spells::ChangePointer() {
@@ -115,12 +135,10 @@ void Spells::Start() {
     } catch (const std::exception&) {
         // No selection yet, or the indicators are missing.
     }
-    try {
-        if (Pointer != -1 &&
-            SpellsList[engine::CheckIndex(Pointer, SpellsList.size(), "spell slots")] == kEmpty)
-            IndicatorAnimator("MagicIcon").SetInteger("Type", -1);
-    } catch (const std::exception&) {
-        // The indicators are missing.
+    if (Pointer >= 0 && static_cast<std::size_t>(Pointer) < SpellsList.size() &&
+        SpellsList[static_cast<std::size_t>(Pointer)] == kEmpty) {
+        shownType = -1;
+        ShowIndicators();
     }
     StartCoroutine(ManaRegen());
 }
@@ -149,6 +167,7 @@ void Spells::EndTimeStops() {
 
 void Spells::Update() {
     if (engine::Input::Get().GetButtonUp("SpellButton")) ChangePointer();
+    ShowIndicators();
 }
 
 engine::Seq Spells::ManaRegen() {

@@ -14,6 +14,7 @@
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
 #include "state/options.h"
+#include "state/vesper_save_record.h"
 
 using engine::GameObject;
 using engine::World;
@@ -353,8 +354,10 @@ void MainMenu::Play() {
 }
 
 void MainMenu::Load() {
-    // The fresh file of a first start records the title scene: nothing to continue.
+    // The fresh file of a first start records the title scene: nothing to continue. With no
+    // file at all (its reset could not be written) there is nothing either.
     if (EventSavingSystem::ThisLvl <= EventSavingSystem::kTitleScene) return;
+    if (!VesperRoraSaving::Exists()) return;
     category = kMenuPage;
     try {
         EventSavingSystem::LoadAll();

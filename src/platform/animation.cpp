@@ -39,20 +39,20 @@ struct Reader {
         throw Error(source + ": " + where + ": " + why);
     }
     float Number(const std::string& where, const Json& j) const {
-        if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
+        if (!j.is_number()) Fail(where, "expected a number, got " + Excerpt(j));
         return j.get<float>();
     }
     std::string String(const std::string& where, const Json& j) const {
-        if (!j.is_string()) Fail(where, "expected a string, got " + j.dump());
+        if (!j.is_string()) Fail(where, "expected a string, got " + Excerpt(j));
         return j.get<std::string>();
     }
     bool Bool(const std::string& where, const Json& j) const {
-        if (!j.is_boolean()) Fail(where, "expected true or false, got " + j.dump());
+        if (!j.is_boolean()) Fail(where, "expected true or false, got " + Excerpt(j));
         return j.get<bool>();
     }
     void OnlyKeys(const std::string& where, const Json& j,
                   std::initializer_list<const char*> keys) const {
-        if (!j.is_object()) Fail(where, "expected an object, got " + j.dump());
+        if (!j.is_object()) Fail(where, "expected an object, got " + Excerpt(j));
         for (auto& [k, v] : j.items())
             if (std::none_of(keys.begin(), keys.end(), [&](const char* a) { return k == a; }))
                 Fail(where, "unknown entry '" + k + "'");
@@ -167,7 +167,7 @@ ControllerRef AnimatorController::FromJson(const Json& j, const std::string& nam
                 if (p.type == ParamType::Bool || p.type == ParamType::Trigger)
                     p.defaultValue = r.Bool(w + ", default", d) ? 1.f : 0.f;
                 else if (p.type == ParamType::Int && !d.is_number_integer())
-                    r.Fail(w + ", default", "expected a whole number, got " + d.dump());
+                    r.Fail(w + ", default", "expected a whole number, got " + Excerpt(d));
                 else
                     p.defaultValue = r.Number(w + ", default", d);
             }
@@ -228,7 +228,7 @@ ControllerRef AnimatorController::FromJson(const Json& j, const std::string& nam
                 const Json& cs = ts[i]["conditions"];
                 if (!cs.is_array()) r.Fail(w, "conditions: expected a list");
                 for (auto& cj : cs) {
-                    std::string cw = w + ", condition " + cj.dump();
+                    std::string cw = w + ", condition " + Excerpt(cj);
                     if (!cj.is_array() || cj.size() < 2 || cj.size() > 3 || !cj[0].is_string() ||
                         !cj[1].is_string())
                         r.Fail(cw, "expected [parameter, mode] or [parameter, mode, value]");
@@ -596,6 +596,8 @@ Animations& Animations::Get() {
 ControllerRef Animations::Controller(std::string_view name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
+    if (!World::SafeAssetName(name))
+        throw Error("bad animation controller name '" + std::string(name) + "'");
     std::string path = world_.AssetPath("animations/" + std::string(name) + ".json");
     auto c = AnimatorController::FromJson(LevelData::ReadJsonFile(path), std::string(name), path,
                                           &world_.Registry());

@@ -36,6 +36,13 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 bool Application::OpenURL(std::string_view url) {
+    // The browser gets the link as one argument of a command; past the system's limits the
+    // command never starts, and SDL would still report success.
+    if (url.size() > kMaxUrlBytes) {
+        Log::Line("OpenURL refused a link of ", url.size(), " bytes: links longer than ",
+                  kMaxUrlBytes, " bytes do not open");
+        return false;
+    }
     std::string_view rest;
     if (StartsWithNoCase(url, "http://"))
         rest = url.substr(7);

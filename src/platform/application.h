@@ -35,7 +35,9 @@ class Application : public Service {
     void Quit();
 
     // Opens an http:// or https:// link in the browser (headless: logs it only). Any other
-    // link is refused with a log line. True when the link was handed on.
+    // link, and one longer than kMaxUrlBytes, is refused with a log line. True when the link
+    // was handed on.
+    static constexpr std::size_t kMaxUrlBytes = 4096;
     bool OpenURL(std::string_view url);
 
     // The current display's size in pixels (headless: the options' size).

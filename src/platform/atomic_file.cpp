@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +27,32 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Closes the descriptor and removes the temporary file unless the write got through.
+// Closes the descriptor and removes the temporary file unless the write got through. The file
+// is locked (flock) while it is written, so that another process sees it is in use.
 class TempFile {
   public:
-    explicit TempFile(const std::string& target) : path_(target + ".tmp.XXXXXX") {
-        fd_ = ::mkstemp(path_.data());
-        if (fd_ < 0) throw Error(Why("cannot create a temporary file for", target, errno));
+    explicit TempFile(const std::string& target) {
+        for (int attempt = 0;; ++attempt) {
+            path_ = target + ".tmp.XXXXXX";
+            fd_ = ::mkstemp(path_.data());
+            if (fd_ < 0) throw Error(Why("cannot create a temporary file for", target, errno));
+            if (::flock(fd_, LOCK_EX) != 0) {
+                int err = errno;
+                ::close(fd_);
+                ::unlink(path_.c_str());
+                fd_ = -1;
+                throw Error(Why("cannot lock", path_, err));
+            }
+            // Another writer may have taken it for stale between mkstemp and the lock: then the
+            // name no longer leads to this file.
+            struct stat mine, named;
+            if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+                mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+            if (attempt == 3) throw Error("cannot keep a temporary file for '" + target + "'");
+        }
     }
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -56,8 +77,8 @@ class TempFile {
 };
 
 // Temporary files of `path` left by writes that never finished (a killed process): the name
-// mkstemp gives, "NAME.tmp." and six letters or digits. Writes run one at a time, so none of
-// them is in use now.
+// mkstemp gives, "NAME.tmp." and six letters or digits, with no writer holding its lock. A
+// writer in another process (a second game on the same folder) keeps its file.
 void RemoveStaleTemps(const std::string& path) {
     const std::string folder = FolderOf(path);
     const auto slash = path.find_last_of('/');
@@ -77,7 +98,12 @@ void RemoveStaleTemps(const std::string& path) {
     ::closedir(dir);
     for (const std::string& f : stale) {
         struct stat st;
-        if (::lstat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(f.c_str());
+        if (::lstat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        int fd = ::open(f.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Held while the name is removed, so that no writer can take it up in between.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(f.c_str());
+        ::close(fd);
     }
 }
 
@@ -144,7 +170,8 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
-    if (errno == ENOENT) return false;
+    // ENOTDIR: a folder on the way is a file, so there is no file here either.
+    if (errno == ENOENT || errno == ENOTDIR) return false;
     throw Error(Why("cannot remove", path, errno));
 }
 

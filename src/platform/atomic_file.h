@@ -18,7 +18,7 @@ struct AtomicWriteOptions {
 // Writes `bytes` to a new temporary file in the folder of `path`, flushes it and renames it over
 // `path`. On any failure the temporary file is removed, `path` keeps its old content (or stays
 // absent) and engine::Error says what failed. Temporary files of `path` that a killed process
-// left behind ("NAME.tmp." and six letters or digits) are removed first.
+// left behind ("NAME.tmp." and six letters or digits, not locked by a writer) are removed first.
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                      const AtomicWriteOptions& options = {});
 

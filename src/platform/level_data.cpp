@@ -4,12 +4,15 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/physics.h"
 
 namespace engine {
 namespace {
 
 // Deeper trees are damage (the loader and the transform walk recurse over the depth).
 constexpr int kMaxDepth = 100;
+// JSON nesting a data file may have: objects nested kMaxDepth deep with their fields fit.
+constexpr int kMaxJsonDepth = 2 * kMaxDepth + 56;
 
 const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
                                    "position", "rotation", "scale", "components",
@@ -36,7 +39,7 @@ struct Builder {
 
     void LoadComponent(GameObject& o, const Json& spec, const std::string& objName) {
         LoadContext ctx = Ctx(objName, &o);
-        if (!spec.is_object()) ctx.Fail("a component must be an object, got " + spec.dump());
+        if (!spec.is_object()) ctx.Fail("a component must be an object, got " + Excerpt(spec));
         auto t = spec.find("type");
         if (t == spec.end() || !t->is_string()) ctx.Fail("component without a \"type\"");
         const ComponentType* type = world.Registry().Find(t->get<std::string>());
@@ -122,22 +125,24 @@ struct Builder {
 
     GameObject& Build(const Json& spec, GameObject* parent) {
         LoadContext ctx = Ctx("", nullptr);
-        if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + spec.dump());
+        if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + Excerpt(spec));
         // A name that is no string still names the object in the error ApplyCommon raises.
         std::string objName = "GameObject";
         if (auto n = spec.find("name"); n != spec.end())
-            objName = n->is_string() ? n->get<std::string>() : n->dump().substr(0, 40);
+            objName = n->is_string() ? n->get<std::string>() : Excerpt(*n).substr(0, 40);
         if (parent) objName = parent->Path() + "/" + objName;
         GameObject* o = nullptr;
         if (auto t = spec.find("template"); t != spec.end()) {
             ctx.object = objName;
             ctx.field = "template";
             if (!t->is_string()) ctx.Fail("expected a template name");
-            GameObject* tpl = world.GetTemplate(t->get<std::string>());
-            if (!tpl) ctx.Fail("no template named '" + t->get<std::string>() + "'");
-            if (templateTree) {
-                ctx.Fail("templates cannot contain template instances");
-            }
+            // Checked before the template is asked for: one that names itself would load
+            // itself without end.
+            if (templateTree) ctx.Fail("templates cannot contain template instances");
+            const std::string name = t->get<std::string>();
+            if (!World::SafeAssetName(name)) ctx.Fail("bad template name '" + name + "'");
+            GameObject* tpl = world.GetTemplate(name);
+            if (!tpl) ctx.Fail("no template named '" + name + "'");
             o = &world.CopyDeferred(*tpl, parent);
         } else if (templateTree) {
             o = world.CreateTemplateObject("GameObject", parent).get();
@@ -180,18 +185,54 @@ struct Builder {
     }
 };
 
+// Colliders whose shapes the physics could not make where the file places them.
+void CheckShapes(const GameObject& o, const std::string& file) {
+    for (const auto& c : o.Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+            if (std::string why = collider->ShapeProblem(); !why.empty())
+                throw Error(file + ", object '" + o.Path() + "': " + why);
+    for (const GameObject* child : o.Children())
+        CheckShapes(*child, file);
+}
+
 }  // namespace
+
+Json LevelData::ParseJson(const std::string& text, const std::string& name) {
+    // Nesting is counted before parsing: code that walks a value recurses per level.
+    int depth = 0;
+    size_t line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw Error(name + ": line " + std::to_string(line) + ": nested deeper than " +
+                            std::to_string(kMaxJsonDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    try {
+        return Json::parse(text);
+    } catch (const std::exception& e) {
+        throw Error(name + ": not valid JSON: " + e.what());
+    }
+}
 
 Json LevelData::ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(path + ": cannot open file");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        throw Error(path + ": not valid JSON: " + e.what());
-    }
+    return ParseJson(ss.str(), path);
 }
 
 namespace {
@@ -212,6 +253,8 @@ std::vector<GameObject*> BuildRoots(World& world, const Json& scene, const std::
         // References resolve once every object of the file exists.
         for (size_t i = 0; i < b.fixups.size(); ++i)
             b.fixups[i]();
+        for (GameObject* r : roots)
+            CheckShapes(*r, fileName);
     } catch (...) {
         // Nothing of a bad file stays, also not the object that was half built when it failed.
         std::vector<GameObject*> made;
@@ -248,6 +291,7 @@ std::shared_ptr<GameObject> LevelData::BuildTemplateJson(World& world, const Jso
     GameObject& root = b.Build(object, nullptr);
     for (size_t i = 0; i < b.fixups.size(); ++i)
         b.fixups[i]();
+    CheckShapes(root, fileName);
     return root.shared_from_this();
 }
 
@@ -265,6 +309,9 @@ LevelData::LevelData(World& world) : world_(world) {
                 throw Error(path + ": scene index '" + it.key() + "' is not a number");
             }
             if (!it->is_string()) throw Error(path + ": scene " + it.key() + " needs a file name");
+            if (!World::SafeAssetName(it->get<std::string>()))
+                throw Error(path + ": scene " + it.key() + ": bad file name '" +
+                            it->get<std::string>() + "'");
             scenes_[index] = it->get<std::string>();
         }
     } catch (const std::exception& e) {
@@ -296,6 +343,7 @@ void LevelData::Install() {
     world_.SetTemplateLoader([](World& w, std::string_view name) -> std::shared_ptr<GameObject> {
         std::string file = "templates/" + std::string(name) + ".json";
         try {
+            if (!World::SafeAssetName(name)) throw Error("bad template name");
             return BuildTemplateJson(w, ReadJsonFile(w.AssetPath(file)), file);
         } catch (const std::exception& e) {
             Log::Line("Template '", name, "' not loaded: ", e.what());

@@ -41,7 +41,10 @@ class LevelData {
     // Loads a template tree (never active). Throws Error on bad data.
     static std::shared_ptr<GameObject> BuildTemplateJson(World& world, const Json& object,
                                                          const std::string& fileName);
+    // Reads a data file; a file that is no JSON, or nests deeper than any level needs, throws
+    // Error naming it.
     static Json ReadJsonFile(const std::string& path);
+    static Json ParseJson(const std::string& text, const std::string& name);
 
   private:
     World& world_;

@@ -1,6 +1,7 @@
 // Small value types shared by every engine service.
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +42,16 @@ inline float Distance(Vec2 a, Vec2 b) {
 }
 inline float Distance(Vec3 a, Vec3 b) {
     return (a - b).Length();
+}
+
+// a + b and a - b held to the int range: counts such as health never wrap.
+constexpr int SaturatingAdd(int a, int b) {
+    long long s = static_cast<long long>(a) + b;
+    return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : static_cast<int>(s);
+}
+constexpr int SaturatingSub(int a, int b) {
+    long long s = static_cast<long long>(a) - b;
+    return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : static_cast<int>(s);
 }
 
 // Colour with components in [0, 1].

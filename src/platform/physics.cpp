@@ -10,6 +10,7 @@
 
 #include "platform/level_data.h"
 #include "platform/log.h"
+#include "platform/shape_check.h"
 #include "platform/tile_grid.h"
 
 namespace engine {
@@ -43,18 +44,6 @@ int Depth(const GameObject& o) {
     return d;
 }
 
-// Box2D asserts on outlines without area; those are refused here with a message instead.
-bool UsablePolygon(const b2Vec2* p, int n) {
-    if (n < 3 || n > b2_maxPolygonVertices) return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
-    float best = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            for (int k = j + 1; k < n; ++k)
-                best = std::max(best, std::abs(b2Cross(p[j] - p[i], p[k] - p[i])));
-    return best > 1e-4f;
-}
 }  // namespace
 
 struct BodyRec {
@@ -409,9 +398,12 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
                 int n = std::min(s.count, static_cast<int>(b2_maxPolygonVertices));
                 for (int i = 0; i < n; ++i)
                     pts[i] = local(s.points[i]);
-                if (!UsablePolygon(pts, n)) {
-                    Log::Line(c.TypeName(), " on '", o.Name(),
-                              "': a shape needs 3 to 8 points that enclose an area");
+                Vec2 corners[b2_maxPolygonVertices];
+                for (int i = 0; i < n; ++i)
+                    corners[i] = {pts[i].x, pts[i].y};
+                // Box2D asserts on what it cannot take; such a shape is left out, logged.
+                if (std::string why = PolygonProblem(corners, s.count); !why.empty()) {
+                    Log::Line(c.TypeName(), " on '", o.Name(), "': ", why);
                     continue;
                 }
                 b2PolygonShape ps;

@@ -191,6 +191,9 @@ class Collider : public Component {
     void Refresh();
 
     virtual void AppendShapes(std::vector<ColliderShape>& out) const = 0;
+    // Why the physics could not make one of its shapes at the object's present placement
+    // (too thin, too small, not finite); empty when it can make them all.
+    std::string ShapeProblem() const;
 
     void OnEnable() override;
     void OnDisable() override;

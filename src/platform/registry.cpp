@@ -4,6 +4,51 @@
 
 namespace engine {
 
+namespace {
+
+constexpr size_t kExcerptChars = 60;
+
+// Writes j until `out` holds more than kExcerptChars; each level writes a character before it
+// goes down, so the recursion is as deep as the excerpt is long at most.
+void ExcerptInto(const Json& j, std::string& out) {
+    if (out.size() > kExcerptChars) return;
+    if (!j.is_structured()) {
+        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    const bool object = j.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() <= kExcerptChars; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (object)
+            out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        ExcerptInto(*it, out);
+    }
+    out += object ? '}' : ']';
+}
+
+}  // namespace
+
+std::string Excerpt(const Json& j) {
+    std::string out;
+    ExcerptInto(j, out);
+    if (out.size() <= kExcerptChars) return out;
+    out.resize(kExcerptChars);
+    // Not inside a UTF-8 sequence.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+        out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    std::string kind =
+        j.is_object()  ? "an object of " + std::to_string(j.size()) + " keys"
+        : j.is_array() ? "a list of " + std::to_string(j.size()) + " items"
+        : j.is_string()
+            ? "a string of " + std::to_string(j.get_ref<const std::string&>().size()) + " bytes"
+            : "a value";
+    return out + "... (" + kind + ")";
+}
+
 GameObject* LoadContext::ResolvePath(const std::string& path) const {
     if (path.empty()) return nullptr;
     std::string_view p = path;
@@ -61,12 +106,22 @@ void FieldIO<ObjectHandle>::Load(ObjectHandle& v, const Json& j, const LoadConte
         v.Reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected an object path, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected an object path, got " + Excerpt(j));
     std::string path = j.get<std::string>();
     static const std::string kTemplate = "template:";
     if (path.rfind(kTemplate, 0) == 0) {
         if (!ctx.world) ctx.Fail("no world to find template " + path);
-        GameObject* t = ctx.world->GetTemplate(path.substr(kTemplate.size()));
+        std::string name = path.substr(kTemplate.size());
+        if (ctx.world->TemplateLoading(name)) {
+            // A template that refers to itself (a monster that drops its own kind): the field
+            // is set once the template is stored. Template objects live until the world ends.
+            v.Reset();
+            ctx.world->WhenTemplateStored(name, [&v](GameObject* t) {
+                if (t) v = ObjectHandle(t);
+            });
+            return;
+        }
+        GameObject* t = ctx.world->GetTemplate(name);
         if (!t) ctx.Fail("no template named '" + path.substr(kTemplate.size()) + "'");
         v = ObjectHandle(t);
         return;

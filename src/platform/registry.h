@@ -26,6 +26,10 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// A value for an error message: short ones as written, long or deeply nested ones cut to their
+// first characters with their kind and size (never a walk over the whole value).
+std::string Excerpt(const Json& j);
+
 // Where a value is being loaded from, for error messages and deferred reference resolution.
 struct LoadContext {
     World* world = nullptr;
@@ -175,8 +179,8 @@ void LoadAssetByName(Ref& v, const Json& j, const LoadContext& ctx, const char* 
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " name, got " + j.dump());
-    if (!service) ctx.Fail(std::string("no service to load ") + what + " " + j.dump());
+    if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " name, got " + Excerpt(j));
+    if (!service) ctx.Fail(std::string("no service to load ") + what + " " + Excerpt(j));
     try {
         v = load(*service, j.get<std::string>());
     } catch (const std::exception& e) {
@@ -192,7 +196,7 @@ T As(const Json& j, const LoadContext& ctx, const char* kind) {
     try {
         return j.get<T>();
     } catch (const std::exception&) {
-        ctx.Fail(std::string("expected ") + kind + ", got " + j.dump());
+        ctx.Fail(std::string("expected ") + kind + ", got " + Excerpt(j));
     }
 }
 }  // namespace detail
@@ -212,7 +216,7 @@ struct FieldIO<int> {
             double d = j.get<double>();
             ok = d >= INT_MIN && d <= INT_MAX && d == std::floor(d);
         }
-        if (!ok) ctx.Fail("expected int, got " + j.dump());
+        if (!ok) ctx.Fail("expected int, got " + Excerpt(j));
         v = j.is_number_float() ? static_cast<int>(j.get<double>())
                                 : static_cast<int>(j.get<std::int64_t>());
     }
@@ -222,9 +226,9 @@ template <>
 struct FieldIO<float> {
     static const char* Kind() { return "float"; }
     static void Load(float& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected number, got " + j.dump());
+        if (!j.is_number()) ctx.Fail("expected number, got " + Excerpt(j));
         double d = j.get<double>();
-        if (!(std::abs(d) <= FLT_MAX)) ctx.Fail("number out of range: " + j.dump());
+        if (!(std::abs(d) <= FLT_MAX)) ctx.Fail("number out of range: " + Excerpt(j));
         v = static_cast<float>(d);
     }
     static void Copy(float& d, const float& s, const CopyContext&) { d = s; }
@@ -240,7 +244,7 @@ template <>
 struct FieldIO<bool> {
     static const char* Kind() { return "bool"; }
     static void Load(bool& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false, got " + j.dump());
+        if (!j.is_boolean()) ctx.Fail("expected true or false, got " + Excerpt(j));
         v = j.get<bool>();
     }
     static void Copy(bool& d, const bool& s, const CopyContext&) { d = s; }
@@ -249,7 +253,7 @@ template <>
 struct FieldIO<std::string> {
     static const char* Kind() { return "string"; }
     static void Load(std::string& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected string, got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected string, got " + Excerpt(j));
         v = j.get<std::string>();
     }
     static void Copy(std::string& d, const std::string& s, const CopyContext&) { d = s; }
@@ -259,7 +263,7 @@ struct FieldIO<Vec2> {
     static const char* Kind() { return "vec2"; }
     static void Load(Vec2& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            ctx.Fail("expected [x, y], got " + j.dump());
+            ctx.Fail("expected [x, y], got " + Excerpt(j));
         v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx)};
     }
     static void Copy(Vec2& d, const Vec2& s, const CopyContext&) { d = s; }
@@ -269,9 +273,9 @@ struct FieldIO<Vec3> {
     static const char* Kind() { return "vec3"; }
     static void Load(Vec3& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3)
-            ctx.Fail("expected [x, y] or [x, y, z], got " + j.dump());
+            ctx.Fail("expected [x, y] or [x, y, z], got " + Excerpt(j));
         for (auto& e : j)
-            if (!e.is_number()) ctx.Fail("expected numbers, got " + j.dump());
+            if (!e.is_number()) ctx.Fail("expected numbers, got " + Excerpt(j));
         v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx),
              j.size() > 2 ? detail::NumberPart(j[2], ctx) : 0.f};
     }
@@ -282,9 +286,9 @@ struct FieldIO<Color> {
     static const char* Kind() { return "color"; }
     static void Load(Color& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() < 3 || j.size() > 4)
-            ctx.Fail("expected [r, g, b] or [r, g, b, a], got " + j.dump());
+            ctx.Fail("expected [r, g, b] or [r, g, b, a], got " + Excerpt(j));
         for (auto& e : j)
-            if (!e.is_number()) ctx.Fail("expected numbers, got " + j.dump());
+            if (!e.is_number()) ctx.Fail("expected numbers, got " + Excerpt(j));
         v = {detail::NumberPart(j[0], ctx), detail::NumberPart(j[1], ctx),
              detail::NumberPart(j[2], ctx), j.size() > 3 ? detail::NumberPart(j[3], ctx) : 1.f};
     }
@@ -307,7 +311,7 @@ template <class T>
 struct FieldIO<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* Kind() { return "component"; }
     static void Load(Handle<T>& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_null() && !j.is_string()) ctx.Fail("expected an object path, got " + j.dump());
+        if (!j.is_null() && !j.is_string()) ctx.Fail("expected an object path, got " + Excerpt(j));
         if (j.is_null()) {
             v.Reset();
             return;
@@ -315,9 +319,9 @@ struct FieldIO<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         LoadContext c = ctx;
         ctx.Defer([&v, c, j]() {
             GameObject* obj = c.ResolvePath(j.get<std::string>());
-            if (!obj) c.Fail("no object at path " + j.dump());
+            if (!obj) c.Fail("no object at path " + Excerpt(j));
             T* t = obj->GetComponent<T>();
-            if (!t) c.Fail("object " + j.dump() + " has no " + T::kTypeName);
+            if (!t) c.Fail("object " + Excerpt(j) + " has no " + T::kTypeName);
             v = Handle<T>(t);
         });
     }
@@ -335,7 +339,7 @@ struct FieldIO<std::vector<E>> {
         return k.c_str();
     }
     static void Load(std::vector<E>& v, const Json& j, const LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list, got " + j.dump());
+        if (!j.is_array()) ctx.Fail("expected a list, got " + Excerpt(j));
         v.clear();
         v.resize(j.size());  // sized once: deferred element fixups keep their addresses
         for (size_t i = 0; i < j.size(); ++i)
@@ -354,7 +358,7 @@ struct FieldIO<std::array<E, N>> {
     static const char* Kind() { return FieldIO<std::vector<E>>::Kind(); }
     static void Load(std::array<E, N>& v, const Json& j, const LoadContext& ctx) {
         if (!j.is_array() || j.size() != N)
-            ctx.Fail("expected a list of " + std::to_string(N) + ", got " + j.dump());
+            ctx.Fail("expected a list of " + std::to_string(N) + ", got " + Excerpt(j));
         for (size_t i = 0; i < N; ++i)
             FieldIO<E>::Load(v[i], j[i], ctx);
     }

@@ -69,7 +69,7 @@ std::unique_ptr<SpriteSheet> LoadSheet(const std::string& folder, const std::str
                         if (!v.is_number_integer() || v.get<long long>() < 0 ||
                             v.get<long long>() > 1 << 20)
                             throw Error("sprite '" + key + "': rect must be whole pixels, got " +
-                                        r.dump());
+                                        Excerpt(r));
                     sp.rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
                     if (sp.rect.w <= 0 || sp.rect.h <= 0 || sp.rect.x + sp.rect.w > rgba->w ||
                         sp.rect.y + sp.rect.h > rgba->h)
@@ -80,7 +80,7 @@ std::unique_ptr<SpriteSheet> LoadSheet(const std::string& folder, const std::str
                             !p[1].is_number() || std::abs(p[0].get<double>()) > 1e6 ||
                             std::abs(p[1].get<double>()) > 1e6)
                             throw Error("sprite '" + key + "': pivot must be [x, y], got " +
-                                        p.dump());
+                                        Excerpt(p));
                         sp.pivot = {p[0].get<float>(), p[1].get<float>()};
                     }
                     sp.pixelsPerUnit = sheet->pixelsPerUnit;

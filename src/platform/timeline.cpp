@@ -16,7 +16,7 @@ TimelineRef Timeline::FromJson(const Json& j, const std::string& name, const std
         throw Error(source + ": " + where + ": " + why);
     };
     auto number = [&](const std::string& where, const Json& v) {
-        if (!v.is_number()) fail(where, "expected a number, got " + v.dump());
+        if (!v.is_number()) fail(where, "expected a number, got " + Excerpt(v));
         return v.get<double>();
     };
     auto string = [&](const std::string& where, const Json& o, const char* key) {
@@ -26,7 +26,7 @@ TimelineRef Timeline::FromJson(const Json& j, const std::string& name, const std
     };
     auto only = [&](const std::string& where, const Json& o,
                     std::initializer_list<const char*> keys) {
-        if (!o.is_object()) fail(where, "expected an object, got " + o.dump());
+        if (!o.is_object()) fail(where, "expected an object, got " + Excerpt(o));
         for (auto& [k, v] : o.items())
             if (std::none_of(keys.begin(), keys.end(), [&](const char* a) { return k == a; }))
                 fail(where, "unknown entry '" + k + "'");
@@ -361,6 +361,7 @@ Timelines& Timelines::Get() {
 TimelineRef Timelines::Load(std::string_view name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
+    if (!World::SafeAssetName(name)) throw Error("bad timeline name '" + std::string(name) + "'");
     std::string path = world_.AssetPath("timelines/" + std::string(name) + ".json");
     auto t = Timeline::FromJson(LevelData::ReadJsonFile(path), std::string(name), path, world_);
     cache_[std::string(name)] = t;
@@ -390,7 +391,7 @@ void FieldIO<TimelineRef>::Load(TimelineRef& v, const Json& j, const LoadContext
 }
 
 void FieldIO<TimelineBindings>::Load(TimelineBindings& v, const Json& j, const LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected {\"track\": \"object path\"}, got " + j.dump());
+    if (!j.is_object()) ctx.Fail("expected {\"track\": \"object path\"}, got " + Excerpt(j));
     v.objects.clear();
     for (auto& [track, path] : j.items())
         FieldIO<ObjectHandle>::Load(v.objects[track], path, ctx);

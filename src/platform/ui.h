@@ -104,7 +104,7 @@ void LoadEnumName(E& v, const Json& j, const LoadContext& ctx, const char* const
     std::string all;
     for (auto* n : names)
         all += std::string(all.empty() ? "" : ", ") + n;
-    ctx.Fail("expected one of " + all + ", got " + j.dump());
+    ctx.Fail("expected one of " + all + ", got " + Excerpt(j));
 }
 inline constexpr const char* kRenderModeNames[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera"};
 inline constexpr const char* kTextAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",

@@ -76,6 +76,7 @@ World::~World() {
     unlink(objects_);
     unlink(templateObjects_);
     templates_.clear();
+    templateWaiters_.clear();
     services_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -90,6 +91,11 @@ World& World::Get() {
 
 std::string World::AssetPath(std::string_view relative) const {
     return options_.assetRoot + "/" + std::string(relative);
+}
+
+bool World::SafeAssetName(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 void World::LogError(const Component& c, const char* entry, const char* what) {
@@ -201,12 +207,35 @@ void World::AddTemplate(const std::string& name, std::shared_ptr<GameObject> roo
 GameObject* World::GetTemplate(std::string_view name) {
     auto it = templates_.find(name);
     if (it != templates_.end()) return it->second.get();
-    if (!templateLoader_) return nullptr;
-    auto root = templateLoader_(*this, name);
-    if (!root) return nullptr;
+    if (!templateLoader_ || TemplateLoading(name)) return nullptr;
+    std::string key(name);
+    templatesLoading_.insert(key);
+    std::shared_ptr<GameObject> root;
+    try {
+        root = templateLoader_(*this, name);
+    } catch (...) {
+        templatesLoading_.erase(key);
+        throw;
+    }
+    templatesLoading_.erase(key);
     GameObject* raw = root.get();
-    templates_[std::string(name)] = std::move(root);
+    if (root) templates_[key] = std::move(root);
+    std::vector<std::function<void(GameObject*)>> ready;
+    for (auto it = templateWaiters_.begin(); it != templateWaiters_.end();) {
+        if (it->first == key) {
+            ready.push_back(std::move(it->second));
+            it = templateWaiters_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& then : ready)
+        then(raw);
     return raw;
+}
+
+void World::WhenTemplateStored(std::string name, std::function<void(GameObject*)> then) {
+    templateWaiters_.emplace_back(std::move(name), std::move(then));
 }
 
 GameObject& World::CopyTree(const GameObject& src, GameObject* parent,

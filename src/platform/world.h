@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class World {
     bool Headless() const { return options_.headless; }
     const std::string& AssetRoot() const { return options_.assetRoot; }
     std::string AssetPath(std::string_view relative) const;
+    // A name from level data that may become a path under the asset root: not empty, not
+    // absolute, no ".." and no backslash or NUL.
+    static bool SafeAssetName(std::string_view name);
 
     // Objects. New objects are active and last in the lookup order.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -170,7 +174,12 @@ class World {
     // Stored templates by name; a missing one is asked of the template loader once.
     using TemplateLoader = std::function<std::shared_ptr<GameObject>(World&, std::string_view)>;
     void SetTemplateLoader(TemplateLoader loader) { templateLoader_ = std::move(loader); }
+    // A template asked for while it is being loaded (a reference back to itself) is nullptr.
     GameObject* GetTemplate(std::string_view name);
+    bool TemplateLoading(std::string_view name) const { return templatesLoading_.count(name) > 0; }
+    // Runs `then` once the template that is being loaded is stored (with nullptr when its load
+    // fails); for references that cannot resolve before that.
+    void WhenTemplateStored(std::string name, std::function<void(GameObject*)> then);
     // Makes an empty stored template object (never active, never found by lookups).
     std::shared_ptr<GameObject> CreateTemplateObject(std::string name, GameObject* parent);
     void AddTemplate(const std::string& name, std::shared_ptr<GameObject> root);
@@ -313,6 +322,8 @@ class World {
     ComponentRegistry registry_;
     TemplateLoader templateLoader_;
     std::map<std::string, std::shared_ptr<GameObject>, std::less<>> templates_;
+    std::set<std::string, std::less<>> templatesLoading_;
+    std::vector<std::pair<std::string, std::function<void(GameObject*)>>> templateWaiters_;
     std::vector<std::shared_ptr<GameObject>> templateObjects_;
     int activeScene_ = -1;
     int pendingScene_ = -1;

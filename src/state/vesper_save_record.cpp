@@ -82,6 +82,12 @@ VesperRoraSaving VesperRoraSaving::Deserialize(std::span<const std::uint8_t> byt
     auto object = engine::ReadNrbf(bytes, Schema());
     VesperRoraSaving r;
     r._RealHp = Take<std::int32_t>(object, 0);
+    if (r._RealHp < kMinSavedHp || r._RealHp > kMaxSavedHp) {
+        // Damage, not play: the game never stores more than a full heart bar and its upgrades.
+        engine::Log::Line("save record: _RealHp ", r._RealHp, " is outside ", kMinSavedHp, " to ",
+                          kMaxSavedHp, "; the hero starts with ", kResetHp);
+        r._RealHp = kResetHp;
+    }
     r._ThisLvl = Take<std::int32_t>(object, 1);
     r._LastLvl = Take<std::int32_t>(object, 2);
     r._LevelCoordsX = Take<std::vector<float>>(object, 3);
@@ -174,6 +180,14 @@ void VesperRoraSaving::LoadAll() {
         Progress::ThisLvl >= Progress::kPart2Scene ? Progress::kPart2Scene : Progress::kPart1Scene;
     Progress::RealHp = 5;
     Spells::SpellsList.assign(Spells::kSlots, 0);
+}
+
+bool VesperRoraSaving::Exists() {
+    try {
+        return engine::FileExists(Path());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void VesperRoraSaving::DeleteAll() {

@@ -16,6 +16,10 @@ class VesperRoraSaving {
     static constexpr std::size_t kEvents = 50;
     static constexpr std::size_t kKeys = 10;
     static constexpr std::size_t kSpellSlots = 5;
+    // Health a file may hold; anything else is damage and reads as the new-game health.
+    static constexpr int kMinSavedHp = 1;
+    static constexpr int kMaxSavedHp = 10000;
+    static constexpr int kResetHp = 5;
 
     // The library the file names for the class.
     static constexpr const char* kLibrary =
@@ -53,6 +57,8 @@ class VesperRoraSaving {
 
     // The save file: the persistent data folder followed by "/VesperData.dat".
     static std::string Path();
+    // True when the save file is there (false also when the data folder cannot be named).
+    static bool Exists();
 
     // The whole current progress (with the hero's live health and spell slots) into the file,
     // replacing it atomically. engine::Error when it cannot be written; the old file stays.

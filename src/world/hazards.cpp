@@ -53,7 +53,7 @@ void HpOnStep::OnTriggerEnter(engine::Collider& other) {
     const auto& o = other.Object();
     if (taken_ || !(o.CompareTag("Lifepoint") || (o.CompareTag("Player") && WithoutAlert))) return;
     taken_ = true;
-    Character1::HP = std::min(Character1::HP + hp, kMaxHp);
+    Character1::HP = std::min(engine::SaturatingAdd(Character1::HP, hp), kMaxHp);
     hero::TrySound(AudioSystem::kSoundHeal, kVolume);
     GetWorld().Destroy(Object());
 }

@@ -32,7 +32,8 @@ void DeactiveOnKill::Update() {
 }
 
 void DisableOnEnable::OnEnable() {
-    ObjectDis->SetActive(false);
+    // A return visit may have removed the object already (a gate opened for good).
+    if (auto* o = ObjectDis.TryGet()) o->SetActive(false);
 }
 
 void DisableOnEnable::OnDisable() {

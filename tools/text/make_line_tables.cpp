@@ -2,16 +2,19 @@
 //   make_line_tables OUT.cpp COUNT lines_ru.txt lines_en.txt
 //   make_line_tables OUT.cpp --empty
 // Each file holds exactly COUNT lines, line k = entry k, UTF-8; "\n" in a line is a line break,
-// "\\" a backslash. A wrong count, a stray backslash or invalid UTF-8 fails with the file and
-// line named.
-#include <cstdio>
+// "\\" a backslash. A wrong count, a stray backslash, a NUL byte or invalid UTF-8 fails with the
+// file and line named.
+// The output is two plain arrays of string literals that the tables are built from at start-up:
+// a braced list of this many std::string objects takes the compiler minutes.
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "dialogue/utf8.h"
+#include "line_tables.h"
 
 namespace {
 
@@ -22,81 +25,14 @@ namespace {
     std::exit(1);
 }
 
-bool ValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        size_t len = Utf8SequenceLength(s, i);
-        if (!len) return false;
-        i += len;
-    }
-    return true;
-}
-
 std::vector<std::string> ReadTable(const std::string& file, size_t count) {
     std::ifstream in(file, std::ios::binary);
     if (!in) Fail(file, 0, "cannot read the file");
     std::stringstream all;
     all << in.rdbuf();
-    std::string text = all.str();
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        lines.push_back(raw);
-        start = end + 1;
-    }
-    if (lines.size() != count)
-        Fail(file, 0,
-             "holds " + std::to_string(lines.size()) + " lines, the tables need exactly " +
-                 std::to_string(count));
     std::vector<std::string> out;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& raw = lines[n];
-        if (!ValidUtf8(raw)) Fail(file, n + 1, "not valid UTF-8");
-        std::string entry;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '\\') {
-                entry += raw[i];
-                continue;
-            }
-            if (i + 1 < raw.size() && raw[i + 1] == 'n') {
-                entry += '\n';
-            } else if (i + 1 < raw.size() && raw[i + 1] == '\\') {
-                entry += '\\';
-            } else {
-                Fail(file, n + 1, "a backslash must be followed by n or another backslash");
-            }
-            ++i;
-        }
-        out.push_back(entry);
-    }
+    if (auto err = line_tables::Parse(all.str(), count, out)) Fail(file, err->line, err->why);
     return out;
-}
-
-void WriteArray(std::ostream& out, const char* name, const std::vector<std::string>& table) {
-    out << "const std::vector<std::string> DialogueMass::" << name << " = {\n";
-    for (const std::string& e : table) {
-        out << "    \"";
-        for (char ch : e) {
-            auto c = static_cast<unsigned char>(ch);
-            if (c == '"' || c == '\\') {
-                out << '\\' << ch;
-            } else if (c == '\n') {
-                out << "\\n";
-            } else if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\%03o", c);
-                out << buf;
-            } else {
-                out << ch;
-            }
-        }
-        out << "\",\n";
-    }
-    out << "};\n";
 }
 
 }  // namespace
@@ -114,17 +50,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_line_tables OUT.cpp COUNT lines_ru.txt lines_en.txt\n";
         return 2;
     }
-    size_t count = std::stoul(argv[2]);
+    std::string countText = argv[2];
+    size_t count = 0;
+    auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    if (ec != std::errc() || end != countText.data() + countText.size() || count == 0)
+        Fail(countText, 0, "the entry count must be a positive number");
     auto rus = ReadTable(argv[3], count);
     auto eng = ReadTable(argv[4], count);
-    std::ostringstream body;
-    body << "// Generated from the script files; do not edit.\n"
-            "#include \"dialogue/dialogue_mass.h\"\n\n";
-    WriteArray(body, "Rus", rus);
-    WriteArray(body, "Eng", eng);
-    body << "const bool DialogueMass::FromScript = true;\n";
     std::ofstream out(argv[1], std::ios::binary);
-    out << body.str();
+    out << line_tables::Source(rus, eng);
     if (!out) Fail(argv[1], 0, "cannot write");
     return 0;
 }

@@ -1,0 +1,14 @@
+// Animation controllers, checked against the component registry.
+#include "fuzz_world.h"
+#include "readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::FuzzWorld worlds;
+    engine::World& world = worlds.Next();
+    try {
+        fuzz::ReadController(world, fuzz::Text(data, size));
+    } catch (const std::exception&) {
+        // A clear error is the answer to bad data.
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Template files, each in a fresh world (the template store keeps what loaded).
+#include "fuzz_world.h"
+#include "readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::FuzzWorld worlds(1);
+    engine::World& world = worlds.Next();
+    try {
+        fuzz::ReadTemplate(world, fuzz::Text(data, size));
+    } catch (const std::exception&) {
+        // A clear error is the answer to bad data.
+    }
+    return 0;
+}
