@@ -108,7 +108,27 @@ class BaseBossClass : public engine::Component {
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
+    // Endings told in lines, for bosses whose spare offer opens one of their walls.
+    struct LineEnding {
+        int spareMusic = 9;
+        int endMusic = 16;
+        float endVolume = 0.5f;
+        // The TileMapSolid element the spare offer opens.
+        std::size_t wall = 0;
+        // Phrases shown at the offer, at the rush win, after the kill and after the spare.
+        int offer = 0, rushEnd = 0, killed = 0, spared = 0;
+        // Drag once the death push is over.
+        float heavyDrag = 100;
+    };
+
   protected:
+    // Story: the offer's line, the wall opened and the spare offer; rush: a line, then the win.
+    engine::Seq SpareWithLines(LineEnding e);
+    // Pushed away from the hero, stopped a second later, the line and the death event.
+    engine::Seq DeathWithLines(LineEnding e, engine::Vec2 heroPos);
+    // The line and the spare event; the boss leaves three seconds later.
+    engine::Seq SparedWithLines(LineEnding e);
+
     // Requests the end music (MusicAfterEnd, or the last track started when it is 0).
     static void EndMusic(int musicAfterEnd);
     // Boss-to-hero distance in the plane.

@@ -72,6 +72,10 @@ Vec2 ToHero(const engine::ObjectHandle& hero, const engine::GameObject& from) {
     return (hero->Position().XY() - from.Position().XY()).Normalized();
 }
 
+// Music, the wall the offer opens and the lines of the ending.
+const BaseBossClass::LineEnding kEnding = {kSpareMusic, kEndMusic, kEndVolume, 0,         kOffer,
+                                           kRushEnd,    kKilled,   kSpared,    kHeavyDrag};
+
 }  // namespace
 
 Vec2 Silvia::HeroPos() const {
@@ -221,48 +225,15 @@ engine::Seq Silvia::BossDamaged() {
 }
 
 engine::Seq Silvia::Spare() {
-    AudioSystem::_CallMusic(kSpareMusic, kEndVolume, 0, 1);
-    GetAchievement::Achieve(AchivId);
-    Active = false;
-    if (!BossModeFlag) {
-        bosses::ShowPhrase(*this, kOffer);
-        TileMapSolid[engine::CheckIndex(0, TileMapSolid.size(), "TileMapSolid")]
-            ->Object()
-            .SetActive(false);
-        BossSpare();
-        co_return;
-    }
-    bosses::ShowPhrase(*this, kRushEnd);
-    co_await WaitForSeconds{2};
-    BossModeEnd();
+    return SpareWithLines(kEnding);
 }
 
 engine::Seq Silvia::BossDeath() {
-    AudioSystem::_CallMusic(kEndMusic, kEndVolume, 0, 1);
-    MonsterLife->Damaged = false;
-    Alive = false;
-    Active = false;
-    Defeated = true;
-    Animator->SetBool("Death", true);
-    SetHeart(false);
-    Rigibody->SetLinearDrag(0);
-    Vec2 boss = Object().Position().XY();
-    Rigibody->AddForce((HeroPos() - boss).Normalized() * -100.f);
-    co_await WaitForSeconds{1};
-    Rigibody->SetLinearDrag(kHeavyDrag);
-    bosses::ShowPhrase(*this, kKilled);
-    EventSavingSystem::UsedEvents[EventSavingSystem::EventIndex(DeathId)] = true;
+    return DeathWithLines(kEnding, HeroPos());
 }
 
 engine::Seq Silvia::BossSpared() {
-    AudioSystem::_CallMusic(kEndMusic, kEndVolume, 0, 1);
-    Active = false;
-    Defeated = true;
-    SetHeart(false);
-    bosses::ShowPhrase(*this, kSpared);
-    EventSavingSystem::UsedEvents[EventSavingSystem::EventIndex(SpareId)] = true;
-    co_await WaitForSeconds{3};
-    Object().SetActive(false);
+    return SparedWithLines(kEnding);
 }
 
 void Silvia::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {

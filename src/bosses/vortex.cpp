@@ -64,6 +64,10 @@ int ReactionPhrase(int lifes) {
     }
 }
 
+// Music, the wall the offer opens and the lines of the ending.
+const BaseBossClass::LineEnding kEnding = {kSpareMusic, kEndMusic, kEndVolume, 1,         kOffer,
+                                           kRushEnd,    kKilled,   kSpared,    kHeavyDrag};
+
 }  // namespace
 
 Vec2 Vortex::HeroPos() const {
@@ -314,47 +318,15 @@ engine::Seq Vortex::BossDamaged() {
 }
 
 engine::Seq Vortex::Spare() {
-    AudioSystem::_CallMusic(kSpareMusic, kEndVolume, 0, 1);
-    GetAchievement::Achieve(AchivId);
-    Active = false;
-    if (!BossModeFlag) {
-        bosses::ShowPhrase(*this, kOffer);
-        TileMapSolid[engine::CheckIndex(1, TileMapSolid.size(), "TileMapSolid")]
-            ->Object()
-            .SetActive(false);
-        BossSpare();
-        co_return;
-    }
-    bosses::ShowPhrase(*this, kRushEnd);
-    co_await WaitForSeconds{2};
-    BossModeEnd();
+    return SpareWithLines(kEnding);
 }
 
 engine::Seq Vortex::BossDeath() {
-    AudioSystem::_CallMusic(kEndMusic, kEndVolume, 0, 1);
-    MonsterLife->Damaged = false;
-    Alive = false;
-    Active = false;
-    Defeated = true;
-    Animator->SetBool("Death", true);
-    SetHeart(false);
-    Rigibody->SetLinearDrag(0);
-    Rigibody->AddForce((HeroPos() - BossPos()).Normalized() * -100.f);
-    co_await WaitForSeconds{1};
-    Rigibody->SetLinearDrag(kHeavyDrag);
-    bosses::ShowPhrase(*this, kKilled);
-    EventSavingSystem::UsedEvents[EventSavingSystem::EventIndex(DeathId)] = true;
+    return DeathWithLines(kEnding, HeroPos());
 }
 
 engine::Seq Vortex::BossSpared() {
-    AudioSystem::_CallMusic(kEndMusic, kEndVolume, 0, 1);
-    Active = false;
-    Defeated = true;
-    SetHeart(false);
-    bosses::ShowPhrase(*this, kSpared);
-    EventSavingSystem::UsedEvents[EventSavingSystem::EventIndex(SpareId)] = true;
-    co_await WaitForSeconds{3};
-    Object().SetActive(false);
+    return SparedWithLines(kEnding);
 }
 
 void Vortex::CheckLevelData(const BossDataLimits& limits, std::vector<std::string>& out) const {
