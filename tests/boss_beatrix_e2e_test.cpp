@@ -46,6 +46,7 @@ TEST(BeatrixEndToEnd, StoryFromTheReedPathToPartTwo) {
     p.WalkTo({0, 4.6f}, 400, 0.3f);
     ASSERT_TRUE(p.Until([&] { return tw.World().ActiveScene() == 19 && FindWitch(tw); }, 300));
     p.Until([] { return false; }, 30);
+    ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
     ASSERT_TRUE(p.WalkTo({-22.5f, -0.5f}, 200));
     ASSERT_TRUE(p.Until([&] { return FindWitch(tw)->Stage == 1; }, 10));
     int refills = FightTheWitch(p, FramesFor(1500));

@@ -49,6 +49,7 @@ TEST(PenekKingEndToEnd, StoryFromTheRootPathToTheKillAndToTheSpare) {
                     tw.World().ActiveScene() == 17);
         ASSERT_TRUE(p.Until([&] { return tw.World().ActiveScene() == 17 && FindKing(tw); }, 300));
         p.Until([] { return false; }, 30);
+        ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
         // Walking in wakes the king 1.5 s later.
         ASSERT_TRUE(p.WalkTo({-16, -1}, 200));
         ASSERT_TRUE(p.Until([&] { return FindKing(tw)->Tilelocked(); }, FramesFor(2)));

@@ -7,9 +7,15 @@
 #include "boss_pilot.h"
 #include "bosses/beatrix.h"
 #include "bosses/penek_king.h"
+#include "dialogue/comment1.h"
 #include "hero/character1.h"
 
 namespace boss_test {
+
+// Waits while a talk holds the hero (the meeting before a fight).
+inline bool WaitOutTheTalk(Pilot& p, int maxFrames) {
+    return p.Until([] { return comment1::IsLock && moveScript::moveyes; }, maxFrames);
+}
 
 inline PenekKing* FindKing(testing_support::TestWorld& tw) {
     engine::GameObject* o = tw.World().Find("PenekKing");

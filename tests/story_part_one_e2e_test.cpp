@@ -76,6 +76,7 @@ TEST(PartOneEndToEnd, FromTheFieldToPartTwo) {
     // The Root Path: its shrine, then the King's Clearing.
     TakeTheShrine(p, {-5, 1.4f});
     ASSERT_TRUE(WalkInto(p, {{0, 0}, {0, 5.0f}}, 17));
+    ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
     ASSERT_TRUE(p.WalkTo({-16, -1}, 200));
     ASSERT_TRUE(p.Until([&] { return FindKing(tw) && FindKing(tw)->Tilelocked(); }, FramesFor(2)));
     ASSERT_GE(FightTheKing(p, FramesFor(900)), 0) << "the king's fight did not end";
@@ -118,6 +119,7 @@ TEST(PartOneEndToEnd, FromTheFieldToPartTwo) {
 
     // Bog Hollow: Beatrix to her end, which commits part 1 and leads to part 2.
     ASSERT_TRUE(WalkInto(p, {{0, 2.2f}, {0, 5.0f}}, 19));
+    ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
     ASSERT_TRUE(p.WalkTo({-22.5f, -0.5f}, 200));
     ASSERT_TRUE(p.Until([&] { return FindWitch(tw) && FindWitch(tw)->Stage == 1; }, 10));
     ASSERT_GE(FightTheWitch(p, FramesFor(1500)), 0) << "the witch's fight did not end";
