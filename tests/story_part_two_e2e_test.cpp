@@ -4,7 +4,10 @@
 // player helper. Beside it, the rooms that show what earlier choices made of the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "boss_player.h"
 #include "bosses/weiss.h"
@@ -13,6 +16,7 @@
 #include "menus_support.h"
 #include "state/audio_system.h"
 #include "state/event_saving_system.h"
+#include "state/scene_switch.h"
 #include "state/vesper_save_record.h"
 #include "world/base_monster_class.h"
 
@@ -274,4 +278,32 @@ TEST(PartTwoRooms, ThePassShowsTheWandererOnlyWhileHeLives) {
             EXPECT_EQ(t->FindChild("CastleInSightAlone") != nullptr, killed) << talk;
         }
     }
+}
+
+// The rooms of part two are one road: each leads on to the next and back to the one before,
+// every exit stores a return position that counts (x = 0 is none), and no door leaves the road
+// except the last one, to the castle gate.
+TEST(PartTwoRooms, OneRoadWithAWayBackFromEveryRoom) {
+    const std::vector<int> road = {27, 28, 30, 31, 32, 33, 34, 50, 51};
+    std::map<int, std::set<int>> doors;
+    for (int scene : road) {
+        testing_support::TestWorld tw;
+        EventSavingSystem::NewGame(2);
+        EventSavingSystem::ThisLvl = scene;
+        ASSERT_TRUE(tw.LoadScene(scene));
+        for (auto& o : tw.World().AllObjects())
+            if (auto* exit = o->GetComponent<Level>()) {
+                EXPECT_NE(exit->NextX, 0) << "scene " << scene << ", " << o->Name();
+                doors[scene].insert(exit->NextLvlNum);
+            }
+    }
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        EXPECT_TRUE(doors[road[i]].contains(road[i + 1])) << road[i] << " on to " << road[i + 1];
+        EXPECT_TRUE(doors[road[i + 1]].contains(road[i])) << road[i + 1] << " back to " << road[i];
+    }
+    for (auto& [scene, to] : doors)
+        for (int next : to)
+            EXPECT_TRUE(next == 62 || std::ranges::find(road, next) != road.end())
+                << scene << " leads off the road to " << next;
+    EXPECT_TRUE(doors[51].contains(62));
 }
