@@ -100,7 +100,7 @@ class Walker {
         while (!over() && Character1::HP > 0 && frames++ < 60 * 600)
             p.Frame();
         ASSERT_TRUE(over()) << "lifes " << boss->Lifes << ", HP " << Character1::HP;
-        tw_.Step(60 * 4);
+        tw_.Step(60 * 5);  // the ending's line is read and the talk after it begins
     }
     // Waits until no dialogue runs.
     bool Quiet(int maxFrames = 60 * 90) {
@@ -171,6 +171,8 @@ TEST(PartTwoEndToEnd, FromTheCaveGateToTheCastleGate) {
 
     // 31: Vortex, spared.
     ASSERT_NO_FATAL_FAILURE(w.Fight({1.2f, 0}, false, 40, 41));
+    EXPECT_TRUE(menus_test::Shown(tw, "VortexStays")) << "she talks after the race";
+    EXPECT_FALSE(menus_test::Shown(tw, "VortexGone"));
     ASSERT_TRUE(w.Into(32, {{w.HeroAt().x, -2.8f}, {5.8f, -2.8f}}));
 
     // 32: the sky mapping she left; the wanderer again.
@@ -181,6 +183,8 @@ TEST(PartTwoEndToEnd, FromTheCaveGateToTheCastleGate) {
 
     // 33: Silvia, killed.
     ASSERT_NO_FATAL_FAILURE(w.Fight({-1.8f, 0}, true, 42, 43));
+    EXPECT_TRUE(menus_test::Shown(tw, "SilviaGone")) << "the tower after her";
+    EXPECT_FALSE(menus_test::Shown(tw, "SilviaStays"));
     ASSERT_TRUE(w.Into(34, {{w.HeroAt().x, -2.8f}, {5.8f, -2.8f}}));
 
     // 34: her torn posters; the wanderer's last talk; on to the white plain.
