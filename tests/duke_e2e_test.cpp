@@ -231,14 +231,14 @@ TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
         if (kill) {
             ASSERT_TRUE(p.PlayUntil([&] { return !duke.Alive; }, 60 * 20));
         }
-        // Out through the east door, past the record.
+        // Out through the east door, past the record, to the credits.
         p.strike = false;
         p.leaving = true;
         p.rest = {5.5f, 0};
         p.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
         p.rest = {8, 0};
         ASSERT_TRUE(p.PlayUntil(
-            [&] { return tw.World().ActiveScene() == 0 && !tw.World().SceneLoadPending(); },
+            [&] { return tw.World().ActiveScene() == 119 && !tw.World().SceneLoadPending(); },
             60 * 30))
             << "kill " << kill << " hero at " << tw.World().FindWithTag("Player")->Position().x
             << ", " << tw.World().FindWithTag("Player")->Position().y << " scene "
