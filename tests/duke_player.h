@@ -25,7 +25,11 @@ class DukePlayer {
   public:
     explicit DukePlayer(testing_support::TestWorld& tw) : tw_(tw) {}
 
-    bool strike = true;    // throws at the shown heart
+    bool strike = true;  // throws at the shown heart
+    // Aims first and casts a few frames later: the hero reads the stick in his own frame, and
+    // after a walk through other rooms that frame may come first, so a cast at once would fly
+    // the way the stick pointed before.
+    bool aimFirst = false;
     bool leaving = false;  // walks out: no arena bounds
     Vec2 rest{0, -2.5f};   // where to wait, away from the Duke
     int hits = 0;          // swords thrown
@@ -111,7 +115,15 @@ class DukePlayer {
         if (best > 1e8f) return walk;
         if ((spot - at).Length() > 0.25f) return (spot - at).Normalized();
         if (frames_ - lastThrow_ < 50) return {};
-        moveScript::AimJStick->input = (dir * -1.f).Normalized();
+        Vec2 want = (dir * -1.f).Normalized();
+        if (aimFirst && (moveScript::AimJStick->input != want || aimFrames_ < 3)) {
+            if (moveScript::AimJStick->input != want) aimFrames_ = 0;
+            moveScript::AimJStick->input = want;
+            ++aimFrames_;
+            return {};
+        }
+        moveScript::AimJStick->input = want;
+        aimFrames_ = 0;
         aim.Aiming();
         held_ = 20;
         lastThrow_ = frames_;
@@ -122,6 +134,7 @@ class DukePlayer {
     testing_support::TestWorld& tw_;
     long long frames_ = 0, lastThrow_ = -100;
     int held_ = 0;
+    int aimFrames_ = 0;
 };
 
 }  // namespace duke_test

@@ -10,6 +10,7 @@
 #include "boss_player.h"
 #include "bosses/duke/duke.h"
 #include "bosses/procurator.h"
+#include "duke_player.h"
 #include "hero/character1.h"
 #include "hero/move_script.h"
 #include "hero/spells.h"
@@ -209,4 +210,63 @@ TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
         << "HP " << Character1::HP << " hits " << tw.World().FindObjectOfType<Duke>()->PhaseCount;
     EXPECT_EQ(EventSavingSystem::ThisLvl, 82);
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 0, 0, 0, 6})) << "three spells taken";
+}
+
+TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::NewGame(3);  // as the title's fourth entry starts it: no spells
+    EventSavingSystem::ThisLvl = 82;
+    ASSERT_TRUE(tw.LoadScene(82));
+    tw.Step(5);
+    Part3 p(tw);
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>(Spells::kSlots, 0)));
+
+    // The gallery: its shrine, the first two spells found again, a save.
+    ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
+    EXPECT_EQ(Character1::HP, 100);
+    for (const char* spell : {"SpellAgain1", "SpellAgain2"})
+        ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 0}));
+    const Vec2 stone = tw.Require("SavePoint").Position().XY();
+    ASSERT_TRUE(p.UseAt(stone));
+    EXPECT_EQ(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._Spells,
+              (std::vector<int>{1, 2, 0, 0, 0}));
+
+    // The vault stair gives the other three; a reload from the pause menu goes back to the
+    // gallery's stone with the two that were saved, and the stair gives the three again.
+    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
+        ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 3, 4, 5}));
+    tw.Require("HeroHud").RequireComponent<QuickMenu>().Load();
+    ASSERT_TRUE(tw.StepUntil([&] { return p.In(82); }, 120));
+    tw.Step(5);
+    EXPECT_LT((p.HeroAt() - stone).Length(), 1.f) << p.Where();
+    EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 0}));
+    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
+        ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
+    ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
+
+    // The vault: the Duke's normal fight to his end, out past the record to the credits.
+    ASSERT_TRUE(p.Walk({0, 0.8f}));
+    ASSERT_TRUE(p.WalkInto({0, 3.5f}, 84)) << p.Where();
+    BossPlayer::SelectSword();
+    duke_test::DukePlayer duke(tw);
+    duke.aimFirst = true;
+    duke.strike = false;
+    duke.rest = {0, -1.2f};
+    ASSERT_TRUE(duke.PlayUntil([&] { return duke.TheDuke()->Object().ActiveInHierarchy(); }, 300));
+    duke.rest = {0, -2.8f};
+    duke.strike = true;
+    ASSERT_TRUE(duke.PlayUntil([&] { return EventSavingSystem::UsedEvents[48]; }, 60 * 400))
+        << "HP " << Character1::HP;
+    duke.strike = false;
+    duke.leaving = true;
+    duke.rest = {5.5f, 0};
+    duke.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
+    ASSERT_TRUE(p.WalkInto({8.5f, 0}, 119)) << p.Where();
+    EXPECT_TRUE(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._UsedEvents[48]);
+    // The roll runs out by itself and the title comes back.
+    ASSERT_TRUE(tw.StepUntil([&] { return p.In(0); }, world_test::FramesFor(60)));
 }
