@@ -103,3 +103,24 @@ TEST(PartOneEndToEnd, FromTheFieldToPartTwo) {
     ASSERT_TRUE(p.Until([&] { return Loaded(tw, 27); }, FramesFor(40)));
     EXPECT_FALSE(tw.LogHas("Error")) << "no step raised";
 }
+
+// The Reed Path reads the PenekKing's end: the fallen king's remarks after a kill, the king
+// himself by the path after a spare, neither before the fight.
+TEST(PartOneEndToEnd, TheReedPathShowsWhatBecameOfTheKing) {
+    struct Case {
+        int event;  // -1: the fight not yet fought
+        bool gone, spared;
+    };
+    for (const Case& c : {Case{8, true, false}, Case{9, false, true}, Case{-1, false, false}}) {
+        SCOPED_TRACE(c.event);
+        testing_support::TestWorld tw;
+        EventSavingSystem::NewGame(1);
+        if (c.event >= 0) EventSavingSystem::UsedEvents[c.event] = true;
+        EventSavingSystem::ThisLvl = 18;
+        ASSERT_TRUE(tw.LoadScene(18));
+        tw.Step(2);
+        EXPECT_EQ(tw.Find("KingGoneTalk") != nullptr, c.gone);
+        EXPECT_EQ(tw.Find("SparedKing") != nullptr, c.spared);
+        EXPECT_EQ(tw.Find("SparedKingTalk") != nullptr, c.spared);
+    }
+}
