@@ -265,6 +265,11 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
     duke.leaving = true;
     duke.rest = {5.5f, 0};
     duke.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
+    // Past the record the ledger's cutscene plays; it leaves the hero in the middle of the vault.
+    ASSERT_TRUE(p.Walk({7.3f, 0}));
+    ASSERT_TRUE(tw.StepUntil([&] { return EventSavingSystem::UsedEvents[23]; }, 60 * 30));
+    ASSERT_TRUE(p.Walk({6.0f, 0}));
+    EXPECT_EQ(tw.Find("LedgerLight"), nullptr) << "the cutscene's end takes its props";
     ASSERT_TRUE(p.WalkInto({8.5f, 0}, 119)) << p.Where();
     EXPECT_TRUE(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._UsedEvents[48]);
     // The roll runs out by itself and the title comes back.
