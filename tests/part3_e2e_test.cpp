@@ -156,7 +156,7 @@ TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
     // The court: up the stair, the Procurator to his verdict, his leaving, and back down.
     ASSERT_TRUE(p.WalkInto({-2, 5}, 63)) << p.Where();
     ASSERT_TRUE(p.WalkInto({5.2f, 4}, 64)) << p.Where();
-    ASSERT_TRUE(p.Walk({0, -1.2f}));
+    ASSERT_TRUE(p.Walk({0, -1.2f}, 60 * 90)) << "past his greeting";
     ASSERT_TRUE(tw.StepUntil([&] { return tw.World().FindObjectOfType<Procurator>(); }, 60));
     ASSERT_TRUE(p.Fight([&] { return tw.Find("Verdict") != nullptr; }, 60 * 600))
         << "HP " << Character1::HP;
@@ -204,7 +204,7 @@ TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
     ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
     ASSERT_TRUE(p.Walk({0, 0.8f}));
     ASSERT_TRUE(p.WalkInto({0, 3.5f}, 77)) << p.Where();
-    ASSERT_TRUE(p.Walk({0, -1.2f}));
+    ASSERT_TRUE(p.Walk({0, -1.2f}, 60 * 90)) << "past his greeting";
     ASSERT_TRUE(tw.StepUntil([&] { return tw.World().FindObjectOfType<Duke>(); }, 60));
     ASSERT_TRUE(p.Fight([&] { return p.In(82); }, 60 * 900, false, true))
         << "HP " << Character1::HP << " hits " << tw.World().FindObjectOfType<Duke>()->PhaseCount;
