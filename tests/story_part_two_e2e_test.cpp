@@ -213,8 +213,8 @@ TEST(PartTwoEndToEnd, FromTheCaveGateToTheCastleGate) {
     // Mercy shown before (the stump king, Vortex): he yields and walks with the hero.
     EXPECT_NE(tw.Find("AfterMercy"), nullptr);
     EXPECT_EQ(tw.Find("AfterBlood"), nullptr);
-    EXPECT_EQ(AudioSystem::indexMusicNow, 19) << "the storm's tune after the fight";
     ASSERT_TRUE(w.Quiet());
+    EXPECT_EQ(AudioSystem::indexMusicNow, 19) << "the storm's tune after his last line";
     // The pass: the castle in sight, and the wanderer on the milestone.
     EXPECT_NE(tw.Find("CastleInSight"), nullptr);
     EXPECT_EQ(tw.Find("CastleInSightAlone"), nullptr);
