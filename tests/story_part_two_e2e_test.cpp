@@ -213,8 +213,8 @@ TEST(PartTwoEndToEnd, FromTheCaveGateToTheCastleGate) {
     // Mercy shown before (the stump king, Vortex): he yields and walks with the hero.
     EXPECT_NE(tw.Find("AfterMercy"), nullptr);
     EXPECT_EQ(tw.Find("AfterBlood"), nullptr);
-    EXPECT_EQ(AudioSystem::indexMusicNow, 19) << "the storm's tune after the fight";
     ASSERT_TRUE(w.Quiet());
+    EXPECT_EQ(AudioSystem::indexMusicNow, 19) << "the storm's tune after his last line";
     // The pass: the castle in sight, and the wanderer on the milestone.
     EXPECT_NE(tw.Find("CastleInSight"), nullptr);
     EXPECT_EQ(tw.Find("CastleInSightAlone"), nullptr);
@@ -224,7 +224,8 @@ TEST(PartTwoEndToEnd, FromTheCaveGateToTheCastleGate) {
 }
 
 // What the rooms of part two show for the choices made before them: a killed Enemy stays dead,
-// and the wanderer meets the hero once per room, so a second visit finds the road empty.
+// a boss fought to either ending is not fought again, and the wanderer meets the hero once per
+// room, so a second visit finds the road empty.
 TEST(PartTwoRooms, EarlierChoicesShowOnTheRoad) {
     struct Case {
         int scene;
@@ -246,6 +247,9 @@ TEST(PartTwoRooms, EarlierChoicesShowOnTheRoad) {
         {34, {}, false, {"Wanderer"}, {}},
         {34, {16}, false, {}, {"Wanderer"}},
         {34, {}, true, {}, {"Wanderer"}},
+        {31, {}, false, {"VortexMeeting", "FightStart"}, {}},
+        {31, {41}, true, {}, {"VortexMeeting", "FightStart"}},
+        {33, {42}, true, {}, {"SilviaMeeting", "FightStart"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scene " << c.scene << ", " << c.events.size()
@@ -259,9 +263,9 @@ TEST(PartTwoRooms, EarlierChoicesShowOnTheRoad) {
         ASSERT_TRUE(tw.LoadScene(c.scene));
         tw.Step(2);
         for (const char* name : c.shown)
-            EXPECT_NE(tw.Find(name), nullptr) << name;
+            EXPECT_TRUE(menus_test::Shown(tw, name)) << name;
         for (const char* name : c.gone)
-            EXPECT_EQ(tw.Find(name), nullptr) << name;
+            EXPECT_FALSE(menus_test::Shown(tw, name)) << name;
     }
 }
 
@@ -285,8 +289,8 @@ TEST(PartTwoRooms, ThePassShowsTheWandererOnlyWhileHeLives) {
 }
 
 // The rooms of part two are one road: each leads on to the next and back to the one before,
-// every exit stores a return position that counts (x = 0 is none), and no door leaves the road
-// except the last one, to the castle gate.
+// every exit stores a return position that counts (x = 0 is none) just inside itself, and no
+// door leaves the road except the last one, to the castle gate.
 TEST(PartTwoRooms, OneRoadWithAWayBackFromEveryRoom) {
     const std::vector<int> road = {27, 28, 30, 31, 32, 33, 34, 50, 51};
     std::map<int, std::set<int>> doors;
@@ -298,6 +302,10 @@ TEST(PartTwoRooms, OneRoadWithAWayBackFromEveryRoom) {
         for (auto& o : tw.World().AllObjects())
             if (auto* exit = o->GetComponent<Level>()) {
                 EXPECT_NE(exit->NextX, 0) << "scene " << scene << ", " << o->Name();
+                // Back through the same door: the hero stands just inside it.
+                Vec2 back{exit->NextX, exit->NextY};
+                EXPECT_LT((back - o->Position().XY()).Length(), 2.f)
+                    << "scene " << scene << ", " << o->Name();
                 doors[scene].insert(exit->NextLvlNum);
             }
     }
