@@ -1,6 +1,11 @@
-// Per-frame cost of the core loop: objects with a per-frame component and a running sequence.
+// Per-frame cost of the core loop: objects with a per-frame component and a running sequence,
+// beside its floor, a plain loop of virtual calls over the same components.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/sprite_target.h"
 #include "platform/world.h"
 
 namespace {
@@ -19,6 +24,12 @@ struct Spinner : engine::Component {
     void Start() override { StartCoroutine(Loop()); }
 };
 
+void PerObject(benchmark::State& state, int objects) {
+    state.counters["ns_per_object_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_CoreFrame(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     engine::World world;
@@ -28,12 +39,80 @@ void BM_CoreFrame(benchmark::State& state) {
     world.Frame();  // Start runs
     for (auto _ : state)
         world.Frame();
-    state.counters["ns_per_object_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * objects,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerObject(state, objects);
     state.counters["sequences"] = static_cast<double>(world.SequenceCount());
 }
-// The cost per object should hardly grow with the count (goal: 100,000 at most 1.5 x 1,000).
-BENCHMARK(BM_CoreFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The floor: each of the same components (made the same way, so they lie in memory as the
+// frame finds them) called once through its virtual Update, nothing else.
+void BM_VirtualCallFloor(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    engine::World world;
+    world.Registry().Add<Spinner>();
+    std::vector<engine::Component*> comps;
+    comps.reserve(static_cast<size_t>(objects));
+    for (int i = 0; i < objects; ++i)
+        comps.push_back(&world.CreateObject("o").AddComponent<Spinner>());
+    world.Frame();
+    for (auto _ : state) {
+        for (engine::Component* c : comps)
+            c->Update();
+        benchmark::ClobberMemory();
+    }
+    PerObject(state, objects);
+}
+
+// Stands for the sprite renderer that shows an animator's frames.
+struct Frames : engine::Component, engine::SpriteFrameTarget {
+    ENGINE_COMPONENT(Frames)
+    const std::string* shown = nullptr;
+    void SetSpriteFrame(const std::string& name) override { shown = &name; }
+};
+
+// Objects each playing an animator whose controller has a few states and "any" transitions, as
+// the game's characters have, none of which is taken: the frame's animation pass.
+void BM_AnimatorFrame(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    engine::World world;
+    engine::RegisterAnimationComponents(world.Registry());
+    auto& animations = world.AddService(std::make_unique<engine::Animations>(world));
+    animations.AddController("walker", engine::Json::parse(R"({
+      "parameters": {"Walk": {"type": "bool"}, "Hit": {"type": "trigger"},
+                     "Dead": {"type": "bool"}, "Vector": {"type": "int"}},
+      "clips": {"idle": {"frames": ["a", "b", "c", "d"], "frameRate": 4},
+                "walk": {"frames": ["e", "f"], "frameRate": 8}},
+      "states": {"Idle": {"clip": "idle"}, "Walk": {"clip": "walk"}, "Hurt": {"clip": "idle"},
+                 "Die": {"clip": "idle"}, "Up": {"clip": "walk"}, "Down": {"clip": "walk"}},
+      "transitions": [
+        {"from": "any", "to": "Die", "conditions": [["Dead", "If"]]},
+        {"from": "any", "to": "Hurt", "conditions": [["Hit", "trigger"]]},
+        {"from": "Idle", "to": "Walk", "conditions": [["Walk", "If"]]},
+        {"from": "Walk", "to": "Idle", "conditions": [["Walk", "IfNot"]]},
+        {"from": "Hurt", "to": "Idle", "exitTime": 1},
+        {"from": "Walk", "to": "Up", "conditions": [["Vector", "Equals", 1]]},
+        {"from": "Walk", "to": "Down", "conditions": [["Vector", "Equals", 2]]},
+        {"from": "Up", "to": "Walk", "conditions": [["Vector", "Equals", 0]]},
+        {"from": "Down", "to": "Walk", "conditions": [["Vector", "Equals", 0]]}]})"));
+    for (int i = 0; i < objects; ++i) {
+        auto& o = world.CreateObject("o");
+        o.AddComponent<Frames>();
+        o.AddComponent<engine::Animator>().SetController("walker");
+    }
+    world.Frame();
+    for (auto _ : state)
+        world.Frame();
+    PerObject(state, objects);
+}
+BENCHMARK(BM_AnimatorFrame)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Targets: the frame at most 2 x the floor at 1,000 and 100,000 objects; per object, 1,000,000
+// at most 1.5 x 1,000.
+BENCHMARK(BM_VirtualCallFloor)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

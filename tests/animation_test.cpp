@@ -359,3 +359,37 @@ TEST(Animation, ClipEventsLandInTheFrameThatReachesThem) {
         EXPECT_EQ(clock.frames, c.frames);
     }
 }
+
+// A trigger on an "any" transition into the playing state restarts it only when the transition
+// may re-enter its own target; otherwise the trigger waits, unconsumed, and the state's own
+// transitions go on.
+TEST(Animation, AnyTransitionIntoThePlayingState) {
+    for (bool toSelf : {false, true}) {
+        SCOPED_TRACE(toSelf ? "can re-enter" : "cannot re-enter");
+        TestWorld tw;
+        Json j = Json::parse(R"({
+          "parameters": {"Hit": {"type": "trigger"}},
+          "clips": {"hurt": {"frames": ["s/h0", "s/h1"], "frameRate": 2, "loop": false}},
+          "states": {"Hurt": {"clip": "hurt"}, "Idle": {}},
+          "defaultState": "Hurt",
+          "transitions": [{"from": "any", "to": "Hurt", "conditions": [["Hit", "trigger"]]},
+                          {"from": "Hurt", "to": "Idle", "exitTime": 1}]})");
+        j["transitions"][0]["canTransitionToSelf"] = toSelf;
+        Animations::Get().AddController("hurt", j);
+        auto& a = tw.World().CreateObject("o").AddComponent<Animator>();
+        a.SetController("hurt");
+        tw.Step(30);  // half of the one-second clip
+        a.SetTrigger("Hit");
+        tw.Step(1);
+        EXPECT_EQ(a.CurrentStateName(), "Hurt");
+        EXPECT_EQ(a.GetBool("Hit"), !toSelf);
+        EXPECT_LT(a.NormalizedTime(), toSelf ? 0.1f : 0.6f);
+        EXPECT_GE(a.NormalizedTime(), toSelf ? 0.f : 0.5f);
+        tw.Step(31);
+        // Restarted at 0.5 s, it is still short of its end; unrestarted, it left for Idle and
+        // the waiting trigger brings it straight back.
+        EXPECT_EQ(a.CurrentStateName(), "Hurt");
+        EXPECT_FALSE(a.GetBool("Hit"));
+        EXPECT_LT(a.NormalizedTime(), toSelf ? 0.6f : 0.1f);
+    }
+}

@@ -471,3 +471,43 @@ TEST(ObjectLists, ChangesDuringThePerFramePassTakeEffectInLookupOrder) {
     Ticker::change = nullptr;
     Ticker::trace = nullptr;
 }
+
+// Entries added during a pass: one before the entry the pass is at waits for the next pass, one
+// behind it is visited in this one, also when the additions move the whole list in memory.
+TEST(ObjectLists, APassGoesOnInOrderWhenEntriesAreAddedDuringIt) {
+    using Key = ComponentList::Key;
+    std::vector<std::unique_ptr<Ticker>> comps;
+    auto make = [&](unsigned long long order) {
+        comps.push_back(std::make_unique<Ticker>());
+        comps.back()->label = std::to_string(order);
+        return std::pair<Ticker*, Key>{comps.back().get(), Key{order, 0}};
+    };
+    ComponentList list;
+    for (unsigned long long k : {10ull, 20ull, 30ull})
+        list.Add(*make(k).first, Key{k, 0});
+    std::vector<std::string> seen;
+    bool added = false;
+    list.ForEach([&](Component& c) {
+        auto& t = static_cast<Ticker&>(c);
+        seen.push_back(t.label);
+        if (t.label != "20" || added) return;
+        added = true;
+        auto add = [&](unsigned long long k) {
+            auto [p, key] = make(k);
+            list.Add(*p, key);
+        };
+        add(5);
+        add(25);
+        for (unsigned long long k = 100; k < 164; ++k)  // past any reserve: the list moves
+            add(k);
+    });
+    std::vector<std::string> want{"10", "20", "25", "30"};
+    for (int k = 100; k < 164; ++k)
+        want.push_back(std::to_string(k));
+    EXPECT_EQ(seen, want);
+    seen.clear();
+    list.ForEach([&](Component& c) { seen.push_back(static_cast<Ticker&>(c).label); });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "5");
+    EXPECT_EQ(seen.size(), 69u);
+}

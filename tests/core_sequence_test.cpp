@@ -339,3 +339,45 @@ TEST_F(SeqFixture, WaiterOnAStoppedSequenceResumesByWhereTheStopCame) {
             << ::testing::PrintToString(h.trace);
     }
 }
+
+namespace {
+Seq WaitThenThrow(Host& h, float s) {
+    co_await WaitForSeconds{s};
+    h.Mark("waited");
+    throw Error("late boom");
+}
+}  // namespace
+
+// A world made after this one (a tool's or a test's) does not take over its sequences: waits
+// still end and errors are logged for the sequence that threw.
+TEST_F(SeqFixture, SequencesOfAnOlderWorldRunWhileANewerOneLives) {
+    host->StartCoroutine(WaitThenThrow(*host, 2.f / 60.f));
+    host->StartCoroutine(WaitGame(*host, 0));
+    TestWorld newer;
+    tw.Step(3);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"begin@0", "end@1", "waited@2"}));
+    EXPECT_TRUE(tw.LogHas("Error in sequence of Host on 'host': late boom"));
+    EXPECT_EQ(tw.World().SequenceCount(), 0u);
+}
+
+// Waits that end at one clock reading are over in the same frame, however they got there; while
+// time stands still, a wait begun in a later frame still lasts until the frame after it.
+TEST_F(SeqFixture, TimedWaitsEndingTogetherAndWhileTimeStandsStill) {
+    const float frame = 1.f / 60.f;
+    host->StartCoroutine(Named(*host, "three", 3 * frame, -1));
+    auto& later = tw.World().CreateObject("later").AddComponent<AtFrameOne>();
+    later.step = [&] { host->StartCoroutine(Named(*host, "two-later", 2 * frame, -1)); };
+    tw.Step(4);
+    EXPECT_EQ(Count(host->trace, "three@3"), 1) << ::testing::PrintToString(host->trace);
+    EXPECT_EQ(Count(host->trace, "two-later@3"), 1) << ::testing::PrintToString(host->trace);
+
+    TestWorld still;
+    still.Registry().Add<Host>();
+    auto& h = still.World().CreateObject("h").AddComponent<Host>();
+    still.Time().timeScale = 0;
+    h.StartCoroutine(Named(h, "before", 0, -1));
+    auto& inFrame = still.World().CreateObject("in-frame").AddComponent<AtFrameOne>();
+    inFrame.step = [&] { h.StartCoroutine(Named(h, "in-frame-one", 0, -1)); };
+    still.Step(3);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"before@1", "in-frame-one@2"}));
+}

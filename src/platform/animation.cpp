@@ -22,11 +22,11 @@ double AnimationClip::LocalTime(double time) const {
 
 const std::string* AnimationClip::SpriteAt(double time) const {
     if (frames.empty()) return nullptr;
-    double t = LocalTime(time);
-    const Frame* shown = &frames.front();
-    for (auto& f : frames)
-        if (f.time <= t + 1e-9) shown = &f;
-    return &shown->sprite;
+    // The last frame that has begun (frames are by time), else the first.
+    const double t = LocalTime(time) + 1e-9;
+    auto it = std::upper_bound(frames.begin(), frames.end(), t,
+                               [](double at, const Frame& f) { return at < f.time; });
+    return it == frames.begin() ? &frames.front().sprite : &std::prev(it)->sprite;
 }
 
 // ---- controller assets ----
@@ -267,6 +267,14 @@ ControllerRef AnimatorController::FromJson(const Json& j, const std::string& nam
             c->transitions_.push_back(std::move(t));
         }
     }
+    c->from_.resize(c->states_.size());
+    for (size_t st = 0; st < c->states_.size(); ++st) {
+        for (auto& t : c->transitions_)
+            if (t.from == -1 && (t.to != static_cast<int>(st) || t.canTransitionToSelf))
+                c->from_[st].push_back(&t);
+        for (auto& t : c->transitions_)
+            if (t.from == static_cast<int>(st)) c->from_[st].push_back(&t);
+    }
     return c;
 }
 
@@ -466,53 +474,50 @@ float Animator::NormalizedTime() const {
 
 void Animator::Advance(double dt) {
     if (!controller_) return;
-    ControllerRef keep = controller_;  // an event may swap the controller under its own clip
     EnsureBound();
-    const auto& states = controller_->States();
-    const auto& st = states[state_];
+    const auto& st = controller_->States()[state_];
     double before = time_;
     time_ = std::max(0.0, time_ + dt * speed_ * st.speed);
-    if (st.clip && (time_ > before || fresh_)) FireEvents(*st.clip, before, time_, fresh_);
+    if (st.clip && !st.clip->events.empty() && (time_ > before || fresh_)) {
+        ControllerRef keep = controller_;  // an event may swap the controller under its own clip
+        FireEvents(*st.clip, before, time_, fresh_);
+        fresh_ = false;
+        if (bound_ != controller_.get()) return;  // an event swapped the controller
+    }
     fresh_ = false;
-    if (bound_ != controller_.get()) return;  // an event swapped the controller
 
-    // Any-state transitions first, then the state's own, in file order.
     const AnimatorController::Transition* taken = nullptr;
-    for (int pass = 0; pass < 2 && !taken; ++pass) {
-        for (auto& t : controller_->Transitions()) {
-            if (pass == 0 ? t.from != -1 : t.from != state_) continue;
-            if (t.from == -1 && t.to == state_ && !t.canTransitionToSelf) continue;
-            if (t.hasExitTime && NormalizedTime() + 1e-6f < t.exitTime) continue;
-            bool ok = true;
-            for (auto& c : t.conditions) {
-                float v = values_[c.param];
-                using M = AnimatorController::Condition::Mode;
-                switch (c.mode) {
-                    case M::If:
-                        ok = v != 0;
-                        break;
-                    case M::IfNot:
-                        ok = v == 0;
-                        break;
-                    case M::Equals:
-                        ok = std::lround(v) == std::lround(c.threshold);
-                        break;
-                    case M::NotEqual:
-                        ok = std::lround(v) != std::lround(c.threshold);
-                        break;
-                    case M::Greater:
-                        ok = v > c.threshold;
-                        break;
-                    case M::Less:
-                        ok = v < c.threshold;
-                        break;
-                }
-                if (!ok) break;
+    for (const auto* t : controller_->TransitionsFrom(state_)) {
+        if (t->hasExitTime && NormalizedTime() + 1e-6f < t->exitTime) continue;
+        bool ok = true;
+        for (auto& c : t->conditions) {
+            float v = values_[c.param];
+            using M = AnimatorController::Condition::Mode;
+            switch (c.mode) {
+                case M::If:
+                    ok = v != 0;
+                    break;
+                case M::IfNot:
+                    ok = v == 0;
+                    break;
+                case M::Equals:
+                    ok = std::lround(v) == std::lround(c.threshold);
+                    break;
+                case M::NotEqual:
+                    ok = std::lround(v) != std::lround(c.threshold);
+                    break;
+                case M::Greater:
+                    ok = v > c.threshold;
+                    break;
+                case M::Less:
+                    ok = v < c.threshold;
+                    break;
             }
-            if (ok) {
-                taken = &t;
-                break;
-            }
+            if (!ok) break;
+        }
+        if (ok) {
+            taken = t;
+            break;
         }
     }
     if (taken) {

@@ -114,6 +114,11 @@ class AnimatorController {
     const std::vector<State>& States() const { return states_; }
     const std::vector<Transition>& Transitions() const { return transitions_; }
     int DefaultState() const { return defaultState_; }
+    // What may leave a state, in the order they are tried: "any" transitions, then its own,
+    // each in file order.
+    const std::vector<const Transition*>& TransitionsFrom(int state) const {
+        return from_[static_cast<size_t>(state)];
+    }
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     const AnimationClip* FindClip(std::string_view name) const;
@@ -124,6 +129,7 @@ class AnimatorController {
     std::map<std::string, std::unique_ptr<AnimationClip>, std::less<>> clips_;
     std::vector<State> states_;
     std::vector<Transition> transitions_;
+    std::vector<std::vector<const Transition*>> from_;  // by state, into transitions_
     int defaultState_ = 0;
 };
 

@@ -24,6 +24,7 @@ void ComponentList::Add(Component& c, Key key) {
     }
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{key, ++stamp_, 0});
     comps_.insert(comps_.begin() + static_cast<std::ptrdiff_t>(i), &c);
+    ++moves_;
     if (cursor_ != kNone && i <= cursor_) ++cursor_;
 }
 
@@ -45,6 +46,7 @@ void ComponentList::Clear() {
     entries_.clear();
     comps_.clear();
     holes_ = 0;
+    ++moves_;
 }
 
 void ComponentList::Compact() {

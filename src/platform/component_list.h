@@ -69,13 +69,25 @@ class ComponentList {
                 if (l.passes_ == 0 && l.holes_ > 16 && l.holes_ * 2 > l.comps_.size()) l.Compact();
             }
         } done{*this, outer, saved, savedLimit};
-        for (cursor_ = 0; cursor_ < comps_.size(); ++cursor_) {
+        // The loop keeps its place in registers; only an insert during the pass (which moves
+        // the entries and the cursor) makes it read the list again.
+        Component* const* comps = comps_.data();
+        size_t size = comps_.size();
+        unsigned long long moved = moves_;
+        for (size_t i = 0; i < size; ++i) {
             // Long lists outgrow the cache: the components a few entries on are fetched now.
-            if (cursor_ + kAhead < comps_.size())
-                if (const Component* next = comps_[cursor_ + kAhead]) Prefetch(next);
-            Component* c = comps_[cursor_];
-            if (!c || (snapshot && entries_[cursor_].added > limit)) continue;
+            if (i + kAhead < size)
+                if (const Component* next = comps[i + kAhead]) Prefetch(next);
+            Component* c = comps[i];
+            if (!c || (snapshot && entries_[i].added > limit)) continue;
+            cursor_ = i;
             fn(*c);
+            if (moves_ != moved) {
+                moved = moves_;
+                i = cursor_;
+                comps = comps_.data();
+                size = comps_.size();
+            }
         }
     }
 
@@ -89,7 +101,8 @@ class ComponentList {
     std::vector<Component*> comps_;  // null where one was removed
     std::vector<Entry> entries_;
     size_t holes_ = 0;
-    size_t cursor_ = kNone;  // the entry the running pass is at
+    size_t cursor_ = kNone;         // the entry the running pass is at
+    unsigned long long moves_ = 0;  // inserts and clears: a running pass reads the list again
     int passes_ = 0;
     unsigned long long stamp_ = 0, passLimit_ = 0;
 };

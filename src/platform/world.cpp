@@ -16,6 +16,7 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+World* g_resuming = nullptr;  // the world whose scheduler resumes a sequence now
 
 std::string TypeNameOf(const Service& s) {
     const char* raw = typeid(s).name();
@@ -219,10 +220,20 @@ void World::Resume(SeqState& s) {
     if (s.wait == WaitKind::Sequence) s.links->awaited.reset();
     s.wait = WaitKind::None;
     s.running = true;
-    runningStack_.push_back(&s);
+    // The awaitables and the error hook find the running sequence here, whichever world is
+    // the current one.
+    SeqState* const outer = running_;
+    World* const outerWorld = std::exchange(g_resuming, this);
+    running_ = &s;
     s.handle.resume();
-    runningStack_.pop_back();
+    running_ = outer;
+    g_resuming = outerWorld;
     s.running = false;
+    if (s.handle.done() || s.stopped) [[unlikely]]
+        AfterStep(s);
+}
+
+void World::AfterStep(SeqState& s) {
     if (s.handle.done()) {
         if (auto error = std::exchange(s.links->error, nullptr)) {
             try {
@@ -234,7 +245,7 @@ void World::Resume(SeqState& s) {
             }
         }
         FinishSequence(s);
-    } else if (s.stopped) {
+    } else {
         s.handle.destroy();  // stopped from inside its own step: the step has run out now
         s.handle = nullptr;
     }
@@ -276,10 +287,10 @@ void World::StopSequence(const std::shared_ptr<SeqState>& s) {
         if (ws && ws->wait == WaitKind::Sequence && ws->links->awaited == s) {
             ws->links->awaited.reset();
             Wait(*ws, WaitKind::NextFrame, 0);
-            const long long waitFrame = nextFrame_.back().waitFrame = time_.frameCount - 1;
+            nextFrame_.back().waitFrame = time_.frameCount - 1;
             if (inResumePass_ && ws->order > passAt_ && ws->order < passEnd_) {
                 nextFrame_.pop_back();
-                readyLate_.push_back({ws.get(), ws->waitId, waitFrame, ws->order});
+                readyLate_.push_back({ws.get(), ws->waitId, ws->order});
                 std::push_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             }
         }
@@ -296,51 +307,74 @@ void World::StopSequences(const Component* host) {
         if (auto s = w.lock()) StopSequence(s);
 }
 
-bool World::EarlierStart(const Queued& a, const Queued& b) {
+bool World::EarlierStart(const Ready& a, const Ready& b) {
     return a.order < b.order;
 }
-bool World::LaterStart(const Queued& a, const Queued& b) {
+bool World::LaterStart(const Ready& a, const Ready& b) {
     return a.order > b.order;
 }
 
-void World::TimedQueue::Push(double at, const Queued& q) {
-    if (last != static_cast<size_t>(-1) && pool[last].at == at) {
-        pool[last].waits.push_back(q);
-        return;
+// The entry goes in as plain values: one built on the stack and copied (by reference or not)
+// is read back in wider pieces than it was written, which stalls every wait. Waits that a pass
+// resumes and that wait alike join the group of the one before.
+inline void World::TimedQueue::Push(double since, float seconds, long long frame, SeqState* s,
+                                    unsigned long long waitId, unsigned long long order) {
+    if (last != static_cast<size_t>(-1)) [[likely]] {
+        Due& d = pool[last];
+        if (d.since == since && d.seconds == seconds && d.frame == frame) [[likely]] {
+            d.sorted = d.sorted && (d.waits.empty() || d.waits.back().order < order);
+            d.waits.emplace_back(s, waitId, order);
+            return;
+        }
     }
+    PushNew(since, seconds, frame, s, waitId, order);
+}
+
+void World::TimedQueue::PushNew(double since, float seconds, long long frame, SeqState* s,
+                                unsigned long long waitId, unsigned long long order) {
     size_t i;
     if (unused.empty()) {
         i = pool.size();
-        pool.push_back({});
+        pool.emplace_back();
     } else {
         i = unused.back();
         unused.pop_back();
     }
-    pool[i].at = at;
-    pool[i].waits.assign(1, q);
+    Due& d = pool[i];
+    // A wait of s seconds ends once the clock has gone on by s (less the tolerance).
+    d.at = since + seconds - kTimeEpsilon;
+    d.since = since;
+    d.seconds = seconds;
+    d.frame = frame;
+    d.sorted = true;
+    d.waits.clear();
+    d.waits.emplace_back(s, waitId, order);
+    Requeue(i);
+    last = i;
+}
+
+void World::TimedQueue::Requeue(size_t i) {
     heap.push_back(i);
     std::push_heap(heap.begin(), heap.end(),
                    [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
-    last = i;
 }
 
 bool World::TimedQueue::DueBy(double clock) const {
     return !heap.empty() && pool[heap.front()].at <= clock;
 }
 
-double World::TimedQueue::PopInto(std::vector<Queued>& out) {
+size_t World::TimedQueue::Pop() {
     std::pop_heap(heap.begin(), heap.end(),
                   [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
     const size_t i = heap.back();
     heap.pop_back();
-    if (out.empty())
-        out.swap(pool[i].waits);  // the common case of one due reading: no copy
-    else
-        out.insert(out.end(), pool[i].waits.begin(), pool[i].waits.end());
+    if (last == i) last = static_cast<size_t>(-1);
+    return i;
+}
+
+void World::TimedQueue::Release(size_t i) {
     pool[i].waits.clear();
     unused.push_back(i);
-    if (last == i) last = static_cast<size_t>(-1);
-    return pool[i].at;
 }
 
 template <class Pred>
@@ -356,20 +390,19 @@ void World::Wait(SeqState& s, WaitKind kind, float seconds) {
     const unsigned long long id = ++s.waitId;
     switch (kind) {
         case WaitKind::NextFrame:
-            nextFrame_.push_back({&s, id, waitFrame, s.order});
+            nextFrame_.push_back({{&s, id, s.order}, waitFrame});
             break;
         case WaitKind::PhysicsStep:
-            nextStep_.push_back({&s, id, waitFrame, s.order});
+            nextStep_.push_back({{&s, id, s.order}, waitFrame});
             break;
         case WaitKind::GameTime:
         case WaitKind::RealTime: {
-            // A wait of s seconds ends once the clock has gone on by s (less the tolerance);
-            // one that can never end (NaN, infinite) is never queued.
+            // One that can never end (NaN, infinite) is never queued.
             s.since = kind == WaitKind::GameTime ? gameClock_ : realClock_;
             const double due = s.since + seconds - kTimeEpsilon;
-            if (std::isnan(due) || due == std::numeric_limits<double>::infinity()) break;
+            if (!(due < std::numeric_limits<double>::infinity())) break;
             (kind == WaitKind::GameTime ? gameTimed_ : realTimed_)
-                .Push(due, {&s, id, waitFrame, s.order});
+                .Push(s.since, seconds, waitFrame, &s, id, s.order);
             break;
         }
         default:
@@ -378,54 +411,57 @@ void World::Wait(SeqState& s, WaitKind kind, float seconds) {
 }
 
 void World::ResumeSequences(bool physicsStep) {
-    auto current = [](const Queued& q, WaitKind kind) {
-        const SeqState& s = *q.s;
-        return s.waitId == q.waitId && s.wait == kind && !s.running;
-    };
     ready_.clear();
     const long long frame = time_.frameCount;
+    bool sorted = true;
     // Waits begun in this frame end at the earliest in the next one.
     auto take = [&](std::vector<Queued>& list, WaitKind kind) {
         size_t keep = 0;
         for (const Queued& q : list) {
+            const SeqState& s = *q.r.s;
             if (q.waitFrame < frame)
-                ready_.push_back(q);  // stale ones are skipped when their turn comes
-            else if (current(q, kind))
+                ready_.push_back(q.r);  // stale ones are skipped when their turn comes
+            else if (s.waitId == q.r.waitId && s.wait == kind && !s.running)
                 list[keep++] = q;
         }
         list.resize(keep);
+        sorted = std::is_sorted(ready_.begin(), ready_.end(), EarlierStart);
     };
     if (physicsStep) {
         take(nextStep_, WaitKind::PhysicsStep);
     } else {
         take(nextFrame_, WaitKind::NextFrame);
-        auto due = [&](TimedQueue& queue, WaitKind kind, double clock) {
+        auto due = [&](TimedQueue& queue, double clock) {
             notYet_.clear();
             while (queue.DueBy(clock + 1e-9)) {
-                const size_t from = ready_.size();
+                const size_t i = queue.Pop();
+                Due& d = queue.pool[i];
                 // Well past its end a wait is over unless it began in this frame; stale
                 // entries are skipped when their turn comes.
-                const bool past = queue.PopInto(ready_) < clock - 1e-9;
-                size_t keep = from;
-                for (size_t i = from; i < ready_.size(); ++i) {
-                    const Queued q = ready_[i];
-                    if (past ? q.waitFrame < frame
-                             : current(q, kind) && q.waitFrame < frame &&
-                                   clock - q.s->since + kTimeEpsilon >= q.s->seconds)
-                        ready_[keep++] = q;
-                    else if (past || current(q, kind))
-                        notYet_.push_back(q);  // not yet after all: queued again below
+                const bool over = d.frame < frame && (d.at < clock - 1e-9 ||
+                                                      clock - d.since + kTimeEpsilon >= d.seconds);
+                if (!over) {
+                    notYet_.push_back(i);  // not yet after all: queued again below
+                    continue;
                 }
-                ready_.resize(keep);
+                if (d.waits.empty()) {
+                    // emptied by a drop of ended sequences
+                } else if (ready_.empty()) {
+                    ready_.swap(d.waits);  // the common case of one group: no copy
+                    sorted = d.sorted;
+                } else {
+                    sorted = sorted && d.sorted && ready_.back().order < d.waits.front().order;
+                    ready_.insert(ready_.end(), d.waits.begin(), d.waits.end());
+                }
+                queue.Release(i);
             }
-            for (const Queued& q : notYet_)
-                queue.Push(q.s->since + q.s->seconds - kTimeEpsilon, q);
+            for (size_t i : notYet_)
+                queue.Requeue(i);
         };
-        due(gameTimed_, WaitKind::GameTime, gameClock_);
-        due(realTimed_, WaitKind::RealTime, realClock_);
+        due(gameTimed_, gameClock_);
+        due(realTimed_, realClock_);
     }
-    if (!std::is_sorted(ready_.begin(), ready_.end(), EarlierStart))
-        std::sort(ready_.begin(), ready_.end(), EarlierStart);
+    if (!sorted) std::sort(ready_.begin(), ready_.end(), EarlierStart);
 
     // In start order, with what a stop during the pass makes ready merged in.
     readyLate_.clear();
@@ -434,9 +470,9 @@ void World::ResumeSequences(bool physicsStep) {
     passAt_ = 0;
     size_t i = 0;
     while (i < ready_.size() || !readyLate_.empty()) {
-        Queued q;
+        Ready q;
         if (!readyLate_.empty() &&
-            (i == ready_.size() || readyLate_.front().order < ready_[i].order)) {
+            (i == ready_.size() || readyLate_.front().order < ready_[i].order)) [[unlikely]] {
             std::pop_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             q = readyLate_.back();
             readyLate_.pop_back();
@@ -462,9 +498,9 @@ void World::DropEndedSequences() {
     auto ended = [](const SeqState& s) { return (s.finished || s.stopped) && !s.running; };
     // Queue entries first: they point at the states that are about to go.
     for (auto* list : {&nextFrame_, &nextStep_})
-        std::erase_if(*list, [&](const Queued& q) { return ended(*q.s); });
+        std::erase_if(*list, [&](const Queued& q) { return ended(*q.r.s); });
     for (auto* queue : {&gameTimed_, &realTimed_})
-        queue->EraseIf([&](const Queued& q) { return ended(*q.s); });
+        queue->EraseIf([&](const Ready& q) { return ended(*q.s); });
     size_t dropped = 0;
     std::erase_if(sequences_, [&](const std::shared_ptr<SeqState>& s) {
         if (!ended(*s)) return false;
@@ -475,19 +511,21 @@ void World::DropEndedSequences() {
 }
 
 void Seq::promise_type::unhandled_exception() {
-    // Only the scheduler resumes a sequence, so the one that threw is the running one.
-    if (World* w = World::Current())
-        if (SeqState* s = w->RunningSequence()) s->links->error = std::current_exception();
+    // Only a scheduler resumes a sequence, so the one that threw is the running one.
+    if (g_resuming)
+        if (SeqState* s = g_resuming->RunningSequence()) s->links->error = std::current_exception();
 }
 
 namespace {
 SeqState& Suspending(Seq::Handle h) {
-    SeqState* s = World::Get().RunningSequence();
-    if (!s || s->handle != h) throw Error("a sequence waited before it was started");
+    SeqState* s = g_resuming ? g_resuming->RunningSequence() : nullptr;
+    if (!s || s->handle != h) [[unlikely]]
+        throw Error("a sequence waited before it was started");
     return *s;
 }
 void SetWait(Seq::Handle h, WaitKind kind, float seconds) {
-    World::Get().Wait(Suspending(h), kind, seconds);
+    SeqState& s = Suspending(h);
+    g_resuming->Wait(s, kind, seconds);
 }
 }  // namespace
 
@@ -537,12 +575,17 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
+// Plain pointers are safe in these passes: nothing is removed before the frame's end
+// (LoadSceneNow inside a frame waits for it too). The lists hold exactly the started, enabled
+// components of active objects: every change of those relists at once, so nothing needs
+// checking here.
 void World::RunFixedUpdates() {
-    RunEach(fixedUpdates_, "FixedUpdate", &Component::FixedUpdate);
+    fixedUpdates_.ForEach(
+        [&](Component& c) { Invoke(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
 }
 
 void World::RunUpdates() {
-    RunEach(updates_, "Update", &Component::Update);
+    updates_.ForEach([&](Component& c) { Invoke(c, "Update", [&c] { c.Update(); }); });
 }
 
 void World::Listed(Component& c) {
@@ -591,14 +634,6 @@ ComponentList& World::LiveOf(std::type_index type, bool (*is)(const Component&))
         for (auto& c : o->components_)
             Relist(*c);
     return tracked_.back()->list;
-}
-
-void World::RunEach(ComponentList& list, const char* entry, void (Component::*fn)()) {
-    // Plain pointers are safe here: nothing is removed before the frame's end (LoadSceneNow
-    // inside a frame waits for it too).
-    // The list holds exactly the started, enabled components of active objects: every change
-    // of those relists at once, so nothing needs checking here.
-    list.ForEach([&](Component& c) { Invoke(c, entry, [&c, fn] { (c.*fn)(); }); });
 }
 
 void World::Frame() {

@@ -211,9 +211,7 @@ class World {
     SeqRef StartSequence(Component& host, Seq seq);
     void StopSequences(const Component* host);
     void StopSequence(const std::shared_ptr<SeqState>& s);
-    SeqState* RunningSequence() const {
-        return runningStack_.empty() ? nullptr : runningStack_.back();
-    }
+    SeqState* RunningSequence() const { return running_; }
     // Sequences started and not yet ended or stopped.
     size_t SequenceCount() const { return sequences_.size() - endedSequences_; }
     // Used by the awaitables: the running sequence waits (the scheduler queues it).
@@ -236,13 +234,13 @@ class World {
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
-    void RunEach(ComponentList& list, const char* entry, void (Component::*fn)());
     // A component's place in the lists of live components, after a change of its state.
     void Listed(Component& c);
     void Relist(Component& c);
     ComponentList& LiveOf(std::type_index type, bool (*is)(const Component&));
     void ResumeSequences(bool physicsStep);
     void Resume(SeqState& s);
+    void AfterStep(SeqState& s);  // the step ended the sequence or it was stopped in it
     void FinishSequence(SeqState& s);
     void Ended(SeqState& s);
     void DropEndedSequences();
@@ -280,38 +278,53 @@ class World {
     std::vector<std::weak_ptr<Component>> removeQueue_;
     std::vector<std::shared_ptr<SeqState>> sequences_;  // owns them, in start order
     size_t endedSequences_ = 0;                         // finished or stopped, still held
-    std::vector<SeqState*> runningStack_;
+    SeqState* running_ = nullptr;                       // the innermost sequence that runs now
     // The scheduler touches a sequence only when its wait can end: frame and physics-step
-    // waits in lists, timed waits in heaps by the clock reading at which they end. Entries
-    // of a wait that is over (the sequence resumed, ended or waits for something else) are
-    // stale and skipped.
-    struct Queued {
+    // waits in lists, timed waits in heaps of groups by the clock reading at which they end.
+    // Entries of a wait that is over (the sequence resumed, ended or waits for something
+    // else) are stale and skipped.
+    struct Ready {
         SeqState* s;
         unsigned long long waitId;
-        long long waitFrame;       // of that wait: no need to look at the sequence to know it
-        unsigned long long order;  // the sequence's start order, likewise for sorting
+        unsigned long long order;  // the sequence's start order: sorting reads no sequence
     };
-    // Timed waits ending at one clock reading, in the order they began (those that begin
-    // together, as a pass resumes them, share one).
+    struct Queued {
+        Ready r;
+        long long waitFrame;  // of that wait: no need to look at the sequence to know it
+    };
+    // Timed waits begun in one frame at one clock reading with one length, in the order they
+    // began (those a pass resumes and that wait alike share one): whether they are over is
+    // asked once for the group.
     struct Due {
-        double at;
-        std::vector<Queued> waits;
+        double at;  // the reading by which they are over, less the tolerance
+        double since;
+        float seconds = 0;
+        bool sorted = true;  // in start order
+        long long frame = 0;
+        std::vector<Ready> waits;
     };
     struct TimedQueue {
         std::vector<Due> pool;
         std::vector<size_t> heap, unused;       // heap of pool indices, earliest on top
         size_t last = static_cast<size_t>(-1);  // the one pushed to last, while queued
-        void Push(double at, const Queued& q);
+        void Push(double since, float seconds, long long frame, SeqState* s,
+                  unsigned long long waitId, unsigned long long order);
+        void PushNew(double since, float seconds, long long frame, SeqState* s,
+                     unsigned long long waitId, unsigned long long order);
         bool DueBy(double clock) const;
-        double PopInto(std::vector<Queued>& out);  // the earliest, appended to out; its end
+        Due& Top() { return pool[heap.front()]; }
+        size_t Pop();            // takes the earliest out of the heap; its pool index
+        void Requeue(size_t i);  // back into the heap as it is
+        void Release(size_t i);  // emptied, for reuse
         template <class Pred>
         void EraseIf(Pred&& drop);
     };
-    static bool EarlierStart(const Queued& a, const Queued& b);
-    static bool LaterStart(const Queued& a, const Queued& b);
+    static bool EarlierStart(const Ready& a, const Ready& b);
+    static bool LaterStart(const Ready& a, const Ready& b);
     std::vector<Queued> nextFrame_, nextStep_;
     TimedQueue gameTimed_, realTimed_;
-    std::vector<Queued> ready_, readyLate_, notYet_;  // scratch of a pass; stops during it
+    std::vector<Ready> ready_, readyLate_;  // scratch of a pass; stops during it
+    std::vector<size_t> notYet_;
     double gameClock_ = 0, realClock_ = 0;
     unsigned long long nextSequence_ = 1;
     bool inResumePass_ = false;
