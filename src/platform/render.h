@@ -80,7 +80,9 @@ class Renderer : public Service {
 
   private:
     void DrawFrame(World& world, Target& target);
-    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip);
+    // shift: how far the map is drawn from its place, relative to the camera's drawn place.
+    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip,
+                     Vec2 shift);
     struct Fonts;
     RendererOptions options_;
     SpriteLibrary sprites_;
