@@ -57,7 +57,7 @@ class Probe : public engine::Service {
         if (frame < from_ || frame >= from_ + count_ + 1) return;
         engine::GameObject* hero = world.FindWithTag("Player");
         if (!hero) return;
-        out_.push_back({engine::DrawnPoseOf(*hero).position.XY(), world.Time().unscaledDeltaTime});
+        out_.push_back({engine::DrawnPoseOf(*hero).position.XY(), world.Time().deltaTime});
     }
 
   private:
@@ -172,5 +172,13 @@ int main(int argc, char** argv) {
     std::printf("  sizes differ by %.1f%% (1 - min / max)\n",
                 *maxStep > 0 ? 100.0 * (1 - *minStep / *maxStep) : 0.0);
     std::printf("  frame time min %.3f  max %.3f ms\n", *minTime * 1e3, *maxTime * 1e3);
+    // Against the game time each frame took: how much of the spread is the pacing's.
+    double lo = 1e9, hi = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        double r = steps[i] / (kHeroSpeed * times[i]);
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+    }
+    std::printf("  step / (speed x frame time) min %.3f  max %.3f\n", lo, hi);
     return 0;
 }

@@ -8,6 +8,8 @@
 // A frame: black, then for each active camera (by depth) its viewport cleared to its background
 // colour and the world drawables (SpriteRenderer, Tilemap) in order of sortingOrder, then z
 // (larger z farther, drawn first), then creation order; then the canvases (ui.h).
+// Sprites, tile maps and cameras are placed where their objects are drawn: a moving body, and
+// what it carries, between its last two physics steps (drawn_motion.h).
 //
 // Software drawing (the off-screen surface, a window without a GPU) keeps each tile map as
 // pictures of 16 x 16-cell chunks at the screen scale, made again when a cell, the legend, the
