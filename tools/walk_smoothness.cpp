@@ -180,5 +180,12 @@ int main(int argc, char** argv) {
         hi = std::max(hi, r);
     }
     std::printf("  step / (speed x frame time) min %.3f  max %.3f\n", lo, hi);
+    int near = 0, evenFrames = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (std::abs(steps[i] / (kHeroSpeed / 60.0) - 1) <= 0.1) ++near;
+        if (std::abs(times[i] * 60 - 1) <= 0.1) ++evenFrames;
+    }
+    std::printf("  steps within 10%% of the even walk: %d; frames within 10%% of 1/60 s: %d\n",
+                near, evenFrames);
     return 0;
 }
