@@ -12,6 +12,10 @@
 // scene start, a spawn), or that has not been through a step yet, is drawn where it is; so is
 // all it carries. A step that starts from a position set by code moves from there.
 //
+// A camera is drawn from its own drawn place too: one carried by the hero keeps him still on
+// screen. Code that makes a camera follow a body each frame should follow DrawnPoseOf(body), or
+// the body would shake against the view by up to a step's motion.
+//
 // On by default with a window; headless it is off (frames, results and screenshots are exactly
 // those of the physics positions) unless switched on.
 #pragma once
