@@ -10,6 +10,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/drawn_motion.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -496,6 +497,9 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     // ---- the step ----
     void Step(double dt) {
         ++stepNo_;
+        DrawnMotion* drawn = world_.GetService<DrawnMotion>();
+        if (drawn && !drawn->Enabled()) drawn = nullptr;
+        if (drawn) drawn->BeginStep();
         for (ColliderRec* c : colliders_) {
             int layer = c->collider->Object().Layer();
             if (layer != c->layer) {
@@ -547,8 +551,11 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             const b2Vec2& p = body->GetPosition();
             o.SetPosition(Vec2{p.x, p.y});
             if (!body->IsFixedRotation()) o.SetRotation(body->GetAngle() * kRadToDeg);
+            Vec2 from = b->lastPos;
+            float fromRot = b->lastRot;
             b->lastPos = o.Position().XY();
             b->lastRot = o.Rotation();
+            if (drawn) drawn->Moved(o, from, fromRot, b->lastPos, b->lastRot);
         }
         Dispatch();
     }

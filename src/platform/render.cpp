@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/drawn_motion.h"
 #include "platform/log.h"
 #include "platform/soft_draw.h"
 #include "platform/tilemap.h"
@@ -383,6 +384,16 @@ void Renderer::DrawFrame(World& world, Target& t) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    // Where each object is drawn: moving bodies and what they carry between the last two
+    // physics steps (drawn_motion.h). A camera carried by one moves with its drawn place.
+    const DrawnMotion* motion = world.GetService<DrawnMotion>();
+    auto drawnAt = [&](const GameObject& o) {
+        return motion ? motion->Pose(o) : DrawnPose{o.Position(), o.Rotation()};
+    };
+    auto drawnShift = [&](const GameObject& o) {
+        return motion ? motion->Pose(o).position.XY() - o.Position().XY() : Vec2{};
+    };
+
     // What every camera sees, in world units; sprites outside all of them are left out before
     // sorting (each camera culls exactly again when drawing).
     struct View {
@@ -393,7 +404,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
     for (Camera* cam : cameras) {
         ScreenRect vr = cam->PixelRect();
         float ppu = cam->PixelsPerUnit();
-        Vec3 p = cam->Object().Position();
+        Vec2 p = drawnAt(cam->Object()).position.XY();
         float hw = vr.width / 2 / ppu, hh = vr.height / 2 / ppu;
         if (!(ppu > 0) || !std::isfinite(hw) || !std::isfinite(hh)) cullAll = false;
         views.push_back({p.x - hw, p.y - hh, p.x + hw, p.y + hh});
@@ -409,7 +420,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
             size.x * std::abs(scale.x) *
                 std::max(std::abs(sp->pivot.x), std::abs(1 - sp->pivot.x)) +
             size.y * std::abs(scale.y) * std::max(std::abs(sp->pivot.y), std::abs(1 - sp->pivot.y));
-        Vec3 at = o.Position();
+        Vec2 at = drawnAt(o).position.XY();
         if (!std::isfinite(reach)) return true;
         for (const View& v : views)
             if (at.x + reach >= v.x0 && at.x - reach <= v.x1 && at.y + reach >= v.y0 &&
@@ -451,8 +462,9 @@ void Renderer::DrawFrame(World& world, Target& t) {
         SDL_RenderSetClipRect(t.sdl, &clip);
         FillRect(t, clip, cam->backgroundColor);
         float ppu = cam->PixelsPerUnit();
+        const Vec2 camShift = drawnShift(cam->Object());
         auto toSdl = [&](Vec2 world) {
-            Vec2 s = cam->WorldToScreen(world);
+            Vec2 s = cam->WorldToScreen(world - camShift);
             return SDL_FPoint{s.x, H - s.y};
         };
         for (const Drawable& d : items) {
@@ -466,11 +478,12 @@ void Renderer::DrawFrame(World& world, Target& t) {
                 Vec2 size = sp->WorldSize() * ppu;
                 size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
                 bool fx = s->flipX != (scale.x < 0), fy = s->flipY != (scale.y < 0);
-                if (DrawSpriteAt(t, tex, *sp, toSdl(o.Position().XY()), size, -o.Rotation(), fx, fy,
-                                 s->color, clip))
+                DrawnPose pose = drawnAt(o);
+                if (DrawSpriteAt(t, tex, *sp, toSdl(pose.position.XY()), size, -pose.rotation, fx,
+                                 fy, s->color, clip))
                     ++drawn_;
             } else if (Tilemap* m = d.map) {
-                DrawTilemap(t, *m, *cam, clip);
+                DrawTilemap(t, *m, *cam, clip, drawnShift(m->Object()) - camShift);
             }
         }
     }
@@ -577,8 +590,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
                                      static_cast<std::size_t>(options_.logicalHeight));
 }
 
-void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip) {
-    Vec2 origin = m.Object().Position().XY() + m.Origin(), cell = m.cellSize;
+void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip, Vec2 shift) {
+    Vec2 origin = m.Object().Position().XY() + m.Origin() + shift, cell = m.cellSize;
     if (cell.x <= 0 || cell.y <= 0) return;
     Vec2 half = cam.HalfExtents();
     Vec3 cp = cam.Object().Position();

@@ -8,6 +8,8 @@
 // A frame: black, then for each active camera (by depth) its viewport cleared to its background
 // colour and the world drawables (SpriteRenderer, Tilemap) in order of sortingOrder, then z
 // (larger z farther, drawn first), then creation order; then the canvases (ui.h).
+// Sprites, tile maps and cameras are placed where their objects are drawn: a moving body, and
+// what it carries, between its last two physics steps (drawn_motion.h).
 //
 // Software drawing (the off-screen surface, a window without a GPU) keeps each tile map as
 // pictures of 16 x 16-cell chunks at the screen scale, made again when a cell, the legend, the
@@ -80,7 +82,9 @@ class Renderer : public Service {
 
   private:
     void DrawFrame(World& world, Target& target);
-    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip);
+    // shift: how far the map is drawn from its place, relative to the camera's drawn place.
+    void DrawTilemap(Target& target, Tilemap& map, Camera& camera, const SDL_Rect& clip,
+                     Vec2 shift);
     struct Fonts;
     RendererOptions options_;
     SpriteLibrary sprites_;

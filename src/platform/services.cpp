@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/drawn_motion.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -24,6 +25,8 @@ void InstallServices(World& world, const RunOptions& options) {
         world, InputOptions{.headless = options.headless, .scriptFile = options.inputFile}));
     RegisterUiComponents(world.Registry());
     world.AddService(std::make_unique<UI>());
+    // Moving bodies drawn between steps: with a window only (headless draws physics places).
+    world.AddService(std::make_unique<DrawnMotion>(!options.headless));
     world.AddService(std::make_unique<Physics>(world));
     RegisterPhysicsComponents(world.Registry());
     // Timelines before animators: their parameter keys show in the same frame.

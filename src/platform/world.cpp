@@ -671,6 +671,9 @@ void World::Frame() {
         }
         if (guard >= 64) physicsAccumulator_ = 0;
     }
+    time_.stepFraction = time_.fixedDeltaTime > 0
+                             ? std::clamp(physicsAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0)
+                             : 0;
 
     RunUpdates();
     ResumeSequences(false);

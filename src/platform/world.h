@@ -40,6 +40,9 @@ struct TimeState {
     int targetFrameRate = 60;  // a window's frames start 1 / rate apart on the steady clock
     long long frameCount = 0;
     long long physicsStepCount = 0;
+    // Part of a physics step accumulated since the last one (0 to 1): how far drawing is
+    // between the last two steps (drawn_motion.h).
+    double stepFraction = 0;
     bool inFixedStep = false;  // in a physics step: its entries, contacts and woken sequences
 };
 
