@@ -1,0 +1,162 @@
+#include "game/scene_links.h"
+
+#include <deque>
+#include <set>
+
+#include "state/event_saving_system.h"
+#include "world/level_checks.h"
+
+namespace game {
+
+namespace {
+
+using engine::Json;
+
+// Component type -> its field that names a scene (a number or a list of them).
+const std::map<std::string, std::string>& SceneFields() {
+    static const std::map<std::string, std::string> fields = {
+        {"Level", "NextLvlNum"},
+        {"NextLevelOnEnable", "lvl"},
+        {"MainMenu", "scenes"},
+    };
+    return fields;
+}
+
+void LinksOfObject(const Json& object, int index, const std::string& parent,
+                   const std::map<std::string, Json>& templates, std::vector<SceneLink>& out) {
+    std::string name = object.value("name", std::string());
+    if (name.empty() && object.contains("template") && object["template"].is_string())
+        name = object["template"].get<std::string>();
+    const std::string path = parent.empty() ? name : parent + "/" + name;
+    const std::string at = "object '" + path + "'";
+    for (auto& [type, fields] : world::ObjectComponents(object, templates)) {
+        auto sf = SceneFields().find(type);
+        if (sf == SceneFields().end()) continue;
+        auto it = fields.find(sf->second);
+        if (it == fields.end()) continue;
+        std::vector<Json> values;
+        if (it->is_array())
+            values.assign(it->begin(), it->end());
+        else
+            values.push_back(*it);
+        for (const Json& v : values)
+            if (v.is_number_integer())
+                out.push_back({index, v.get<int>(), at + ", " + type + "." + sf->second});
+    }
+    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
+        for (const Json& child : *kids)
+            if (child.is_object()) LinksOfObject(child, index, path, templates, out);
+}
+
+std::string SceneName(const SceneWalkInput& in, int index) {
+    auto it = in.listed.find(index);
+    return "scene " + std::to_string(index) +
+           (it != in.listed.end() ? " (" + it->second + ")" : std::string());
+}
+
+}  // namespace
+
+std::map<int, std::string> ReadUnreachedNotes(const Json& sceneList,
+                                              std::vector<std::string>& problems) {
+    std::map<int, std::string> out;
+    if (!sceneList.is_object() || !sceneList.contains("unreached")) return out;
+    const Json& notes = sceneList["unreached"];
+    if (!notes.is_object()) {
+        problems.push_back("scenes/scenes.json: \"unreached\" must be {\"INDEX\": \"why\"}");
+        return out;
+    }
+    for (auto& [key, why] : notes.items()) {
+        int index = -1;
+        try {
+            std::size_t used = 0;
+            index = std::stoi(key, &used);
+            if (used != key.size()) index = -1;
+        } catch (const std::exception&) {
+        }
+        if (index < 0) {
+            problems.push_back("scenes/scenes.json: unreached scene '" + key +
+                               "' is not a scene number");
+            continue;
+        }
+        out[index] = why.is_string() ? why.get<std::string>() : std::string();
+    }
+    return out;
+}
+
+std::vector<SceneLink> SceneLinksOf(const Json& scene, int index,
+                                    const std::map<std::string, Json>& templates) {
+    std::vector<SceneLink> out;
+    if (auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
+        for (const Json& o : *objects)
+            if (o.is_object()) LinksOfObject(o, index, "", templates, out);
+    return out;
+}
+
+std::vector<SceneLink> TitleCodeLinks() {
+    const int title = EventSavingSystem::kTitleScene;
+    return {
+        {title, EventSavingSystem::kPart1Scene, "the title's story entry 1"},
+        {title, EventSavingSystem::kPart2Scene, "the title's story entry 2"},
+        {title, EventSavingSystem::kPart3Scene, "the title's story entry 3"},
+        {title, EventSavingSystem::kPart3LateScene, "the title's story entry 4"},
+    };
+}
+
+std::vector<std::string> WalkScenes(const SceneWalkInput& in) {
+    std::vector<std::string> problems;
+    std::multimap<int, SceneLink> from;
+    for (const SceneLink& l : in.codeLinks)
+        from.emplace(l.from, l);
+    for (auto& [index, json] : in.files)
+        for (SceneLink& l : SceneLinksOf(json, index, in.templates))
+            from.emplace(index, std::move(l));
+    // Every way, reached or not: a door to nowhere is a fault wherever it stands.
+    for (auto& [index, l] : from) {
+        if (!in.listed.count(l.to))
+            problems.push_back(SceneName(in, l.from) + ": " + l.how + " names scene " +
+                               std::to_string(l.to) + ", which is not in the scene list");
+        else if (auto b = in.broken.find(l.to); b != in.broken.end())
+            problems.push_back(SceneName(in, l.from) + ": " + l.how + " names " +
+                               SceneName(in, l.to) + ", which does not load: " + b->second);
+    }
+    std::set<int> reached;
+    std::deque<int> next;
+    if (in.listed.count(in.start)) {
+        reached.insert(in.start);
+        next.push_back(in.start);
+    } else {
+        problems.push_back("the title, " + SceneName(in, in.start) + ", is not in the scene list");
+    }
+    while (!next.empty()) {
+        const int at = next.front();
+        next.pop_front();
+        // A scene that does not load leads nowhere.
+        if (in.broken.count(at)) continue;
+        auto [b, e] = from.equal_range(at);
+        for (auto it = b; it != e; ++it)
+            if (in.listed.count(it->second.to) && reached.insert(it->second.to).second)
+                next.push_back(it->second.to);
+    }
+    for (auto& [index, file] : in.listed) {
+        if (reached.count(index)) continue;
+        auto note = in.unreached.find(index);
+        if (note == in.unreached.end())
+            problems.push_back(SceneName(in, index) +
+                               " cannot be reached from the title: no exit, scene switch or "
+                               "title entry of a reached scene names it");
+    }
+    for (auto& [index, why] : in.unreached) {
+        if (why.empty())
+            problems.push_back("scenes/scenes.json: unreached scene " + std::to_string(index) +
+                               " gives no reason");
+        if (!in.listed.count(index))
+            problems.push_back("scenes/scenes.json: unreached scene " + std::to_string(index) +
+                               " is not in the scene list");
+        else if (reached.count(index))
+            problems.push_back("scenes/scenes.json: " + SceneName(in, index) +
+                               " is noted as unreached but the title reaches it");
+    }
+    return problems;
+}
+
+}  // namespace game

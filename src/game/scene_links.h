@@ -1,0 +1,50 @@
+// The scene graph of the level data: which scenes an exit, a scene switch or the title names,
+// and a walk from the title that finds a named scene that does not exist or does not load, and
+// a listed scene that nothing reaches.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace game {
+
+// One way from a scene to another.
+struct SceneLink {
+    int from = 0;
+    int to = 0;
+    std::string how;  // "object 'Door', Level.NextLvlNum", "the title's story entry 2", ...
+};
+
+// The scene list's own note of scenes no way needs to reach:
+// {"unreached": {"90": "why"}, "scenes": {...}} in scenes/scenes.json.
+std::map<int, std::string> ReadUnreachedNotes(const engine::Json& sceneList,
+                                              std::vector<std::string>& problems);
+
+// Every scene a scene file names: exits, scene switches on enable (also inside cutscenes and
+// boss endings, which enable them) and the title's boss-rush table, with template instances
+// seen through their templates.
+std::vector<SceneLink> SceneLinksOf(const engine::Json& scene, int index,
+                                    const std::map<std::string, engine::Json>& templates);
+
+// The ways the game's code opens scenes from the title: the story entries and the credits.
+std::vector<SceneLink> TitleCodeLinks();
+
+struct SceneWalkInput {
+    std::map<int, std::string> listed;              // the scene list: index -> file
+    std::map<int, engine::Json> files;              // every listed scene that reads as JSON
+    std::map<int, std::string> broken;              // listed scenes that do not load: why
+    std::map<std::string, engine::Json> templates;  // by name
+    std::vector<SceneLink> codeLinks;               // ways the code makes (TitleCodeLinks)
+    std::map<int, std::string> unreached;           // scenes exempt from the walk: why
+    int start = 0;                                  // the title
+};
+
+// One line per problem: a way to a scene that is not listed or does not load, a listed scene
+// the walk from the title does not reach, an exemption with no reason or for a scene that is
+// reached or not listed.
+std::vector<std::string> WalkScenes(const SceneWalkInput& in);
+
+}  // namespace game

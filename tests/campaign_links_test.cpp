@@ -1,0 +1,200 @@
+// The walk over the scene graph: a door, a scene switch or a title entry that names a scene
+// missing from the list or one that does not load, and a listed scene nothing reaches from the
+// title, each reported once with where it stands; the shipped data walks clean.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "game/scene_links.h"
+#include "platform/level_data.h"
+
+namespace {
+
+using engine::Json;
+using game::SceneWalkInput;
+
+// A room with one door (a Level exit) to each of `to`.
+Json Room(std::vector<int> to) {
+    Json objects = Json::array();
+    for (int t : to)
+        objects.push_back({{"name", "Door" + std::to_string(t)},
+                           {"components", {{{"type", "Level"}, {"NextLvlNum", t}}}}});
+    return {{"objects", objects}};
+}
+
+SceneWalkInput Walk(std::map<int, Json> rooms) {
+    SceneWalkInput in;
+    for (auto& [index, json] : rooms) {
+        in.listed[index] = std::to_string(index) + ".json";
+        in.files[index] = json;
+    }
+    return in;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+TEST(SceneLinks, FindsExitsSwitchesAndTheRushTableThroughTemplatesAndChildren) {
+    const std::map<std::string, Json> templates = {
+        {"Exit", {{"name", "Exit"}, {"components", {{{"type", "Level"}, {"NextLvlNum", 3}}}}}},
+    };
+    const Json scene = {
+        {"objects",
+         {{{"template", "Exit"}, {"name", "West"}, {"fields", {{"Level", {{"NextLvlNum", 4}}}}}},
+          {{"template", "Exit"}, {"name", "East"}},
+          {{"name", "Ending"},
+           {"children",
+            {{{"name", "Switch"}, {"components", {{{"type", "NextLevelOnEnable"}, {"lvl", 5}}}}}}}},
+          {{"name", "Menu"}, {"components", {{{"type", "MainMenu"}, {"scenes", {6, 7}}}}}}}}};
+    std::vector<std::pair<int, std::string>> got;
+    for (auto& l : game::SceneLinksOf(scene, 2, templates)) {
+        EXPECT_EQ(l.from, 2);
+        got.emplace_back(l.to, l.how);
+    }
+    const std::vector<std::pair<int, std::string>> want = {
+        {4, "object 'West', Level.NextLvlNum"},
+        {3, "object 'East', Level.NextLvlNum"},
+        {5, "object 'Ending/Switch', NextLevelOnEnable.lvl"},
+        {6, "object 'Menu', MainMenu.scenes"},
+        {7, "object 'Menu', MainMenu.scenes"},
+    };
+    EXPECT_EQ(got, want);
+}
+
+// Each broken graph, the line the walk must give and how many lines in all.
+TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
+    struct Case {
+        const char* what;
+        SceneWalkInput in;
+        std::vector<std::string> expect;  // fragments, one line each, in order
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"a chain walks clean", Walk({{0, Room({1})}, {1, Room({2, 0})}, {2, Room({})}}), {}});
+    cases.push_back({"a door to a scene that is not listed",
+                     Walk({{0, Room({1})}, {1, Room({9})}}),
+                     {"scene 1 (1.json): object 'Door9', Level.NextLvlNum names scene 9, which "
+                      "is not in the scene list"}});
+    {
+        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({})}});
+        in.files.erase(1);
+        in.broken[1] = "unknown component type 'X'";
+        cases.push_back({"a door to a scene that does not load",
+                         in,
+                         {"scene 0 (0.json): object 'Door1', Level.NextLvlNum names scene 1 "
+                          "(1.json), which does not load: unknown component type 'X'"}});
+    }
+    cases.push_back({"a listed scene no door reaches; a door from it still counts",
+                     Walk({{0, Room({1})}, {1, Room({})}, {5, Room({1})}}),
+                     {"scene 5 (5.json) cannot be reached from the title"}});
+    cases.push_back({"a door out of an unreached scene to nowhere",
+                     Walk({{0, Room({})}, {5, Room({8})}}),
+                     {"scene 5 (5.json): object 'Door8', Level.NextLvlNum names scene 8",
+                      "scene 5 (5.json) cannot be reached"}});
+    {
+        // Scene 2 is reached only through scene 1, which does not load.
+        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({2})}, {2, Room({})}});
+        in.broken[1] = "bad";
+        cases.push_back({"nothing is reached through a scene that does not load",
+                         in,
+                         {"names scene 1 (1.json), which does not load: bad",
+                          "scene 2 (2.json) cannot be reached"}});
+    }
+    {
+        SceneWalkInput in = Walk({{0, Room({})}, {5, Room({})}});
+        in.codeLinks = {{0, 5, "the title's story entry 2"}};
+        cases.push_back({"an entry the code makes reaches its scene", in, {}});
+        in.codeLinks = {{0, 6, "the title's story entry 2"}};
+        cases.push_back({"an entry the code makes to a missing scene",
+                         in,
+                         {"scene 0 (0.json): the title's story entry 2 names scene 6, which is "
+                          "not in the scene list",
+                          "scene 5 (5.json) cannot be reached"}});
+    }
+    {
+        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({})}, {90, Room({})}});
+        in.unreached = {{90, "a sample room"}};
+        cases.push_back({"a noted exemption", in, {}});
+        in.unreached = {{90, ""}};
+        cases.push_back(
+            {"an exemption without a reason", in, {"unreached scene 90 gives no reason"}});
+        in.unreached = {{1, "why"}};
+        cases.push_back({"an exemption for a scene the title reaches",
+                         in,
+                         {"scene 90 (90.json) cannot be reached",
+                          "scene 1 (1.json) is noted as unreached but the title reaches it"}});
+        in.unreached = {{90, "why"}, {91, "why"}};
+        cases.push_back({"an exemption for a scene that is not listed",
+                         in,
+                         {"unreached scene 91 is not in the scene list"}});
+    }
+    cases.push_back({"no title",
+                     Walk({{1, Room({})}}),
+                     {"the title, scene 0, is not in the scene list", "scene 1 (1.json) cannot"}});
+    for (const Case& c : cases) {
+        const std::vector<std::string> got = game::WalkScenes(c.in);
+        ASSERT_EQ(got.size(), c.expect.size()) << c.what << "\n" << Joined(got);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NE(got[i].find(c.expect[i]), std::string::npos) << c.what << "\n" << Joined(got);
+    }
+}
+
+TEST(SceneWalk, ReadsTheSceneListsNotesOfUnreachedScenes) {
+    std::vector<std::string> problems;
+    auto notes = game::ReadUnreachedNotes(
+        Json::parse(R"({"unreached": {"90": "why", "x": "no", "7a": "no"}, "scenes": {}})"),
+        problems);
+    EXPECT_EQ(notes, (std::map<int, std::string>{{90, "why"}}));
+    EXPECT_EQ(problems.size(), 2u) << Joined(problems);
+    problems.clear();
+    EXPECT_TRUE(game::ReadUnreachedNotes(Json::parse(R"({"unreached": [90]})"), problems).empty());
+    EXPECT_EQ(problems.size(), 1u);
+}
+
+// The asset validator walks a tiny broken game: the title's door to a scene that does not load
+// and to one not listed, a room nothing reaches, and a room the scene list exempts with a reason.
+TEST(SceneWalk, TheValidatorReportsTheWalksFaultsInABrokenGame) {
+    namespace fs = std::filesystem;
+    const std::string tool =
+        (fs::path(VESPER_GAME_BINARY).parent_path() / "validate_assets").string();
+    testing_support::TestWorld tw;  // for its temporary folder
+    const fs::path root = fs::path(tw.DataDir()) / "walk-assets";
+    fs::create_directories(root / "scenes");
+    fs::copy_file(std::string(VESPER_SOURCE_DIR) + "/assets/input.json", root / "input.json");
+    std::ofstream(root / "scenes" / "scenes.json") << R"({"unreached": {"3": "a sample room"},
+               "scenes": {"0": "000_a.json", "1": "001_b.json", "2": "002_c.json",
+                          "3": "003_d.json"}})";
+    auto room = [&](const char* file, const Json& json) {
+        std::ofstream(root / "scenes" / file) << json.dump();
+    };
+    room("000_a.json", Room({1, 7}));
+    room("001_b.json", {{"objects", {{{"name", "X"}, {"components", {{{"type", "NoSuch"}}}}}}}});
+    room("002_c.json", Room({0}));
+    room("003_d.json", Room({}));
+    const std::string out = (root / "out.txt").string();
+    const int rc = std::system((tool + " " + root.string() + " > " + out + " 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"scene 0 (000_a.json): object 'Door1', Level.NextLvlNum names scene 1 (001_b.json), "
+          "which does not load: ",
+          "scene 0 (000_a.json): object 'Door7', Level.NextLvlNum names scene 7, which is not in "
+          "the scene list",
+          "scene 2 (002_c.json) cannot be reached from the title"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("scene 3 (003_d.json) cannot"), std::string::npos) << text;
+}
+
+}  // namespace
