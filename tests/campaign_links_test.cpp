@@ -47,6 +47,11 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(SceneLinks, FindsExitsSwitchesAndTheRushTableThroughTemplatesAndChildren) {
     const std::map<std::string, Json> templates = {
         {"Exit", {{"name", "Exit"}, {"components", {{{"type", "Level"}, {"NextLvlNum", 3}}}}}},
+        {"Ending",
+         {{"name", "Ending"},
+          {"components",
+           {{{"type", "NextLevelOnEnable"}, {"lvl", 8}},
+            {{"type", "X"}, {"Then", "template:Ending"}}}}}},
     };
     const Json scene = {
         {"objects",
@@ -55,7 +60,9 @@ TEST(SceneLinks, FindsExitsSwitchesAndTheRushTableThroughTemplatesAndChildren) {
           {{"name", "Ending"},
            {"children",
             {{{"name", "Switch"}, {"components", {{{"type", "NextLevelOnEnable"}, {"lvl", 5}}}}}}}},
-          {{"name", "Menu"}, {"components", {{{"type", "MainMenu"}, {"scenes", {6, 7}}}}}}}}};
+          {{"name", "Menu"}, {"components", {{{"type", "MainMenu"}, {"scenes", {6, 7}}}}}},
+          {{"name", "Boss"},
+           {"components", {{{"type", "Y"}, {"Ends", {"template:Ending", "template:None"}}}}}}}}};
     std::vector<std::pair<int, std::string>> got;
     for (auto& l : game::SceneLinksOf(scene, 2, templates)) {
         EXPECT_EQ(l.from, 2);
@@ -67,6 +74,7 @@ TEST(SceneLinks, FindsExitsSwitchesAndTheRushTableThroughTemplatesAndChildren) {
         {5, "object 'Ending/Switch', NextLevelOnEnable.lvl"},
         {6, "object 'Menu', MainMenu.scenes"},
         {7, "object 'Menu', MainMenu.scenes"},
+        {8, "object 'Boss', template 'Ending', NextLevelOnEnable.lvl"},
     };
     EXPECT_EQ(got, want);
 }

@@ -22,14 +22,35 @@ const std::map<std::string, std::string>& SceneFields() {
     return fields;
 }
 
-void LinksOfObject(const Json& object, int index, const std::string& parent,
-                   const std::map<std::string, Json>& templates, std::vector<SceneLink>& out) {
+// Every "template:NAME" a field value names (a string or a list of them).
+void NamedTemplates(const Json& value, std::vector<std::string>& out) {
+    static const std::string kPrefix = "template:";
+    if (value.is_array())
+        for (const Json& v : value)
+            NamedTemplates(v, out);
+    else if (value.is_string() && value.get<std::string>().starts_with(kPrefix))
+        out.push_back(value.get<std::string>().substr(kPrefix.size()));
+}
+
+// The links of an object and its children, and of the templates its fields name (copies the
+// code makes: a boss's ending, a spawned door), each template once per scene.
+void LinksOfObject(const Json& object, int index, const std::string& prefix,
+                   const std::map<std::string, Json>& templates, std::set<std::string>& seen,
+                   std::vector<SceneLink>& out) {
     std::string name = object.value("name", std::string());
     if (name.empty() && object.contains("template") && object["template"].is_string())
         name = object["template"].get<std::string>();
-    const std::string path = parent.empty() ? name : parent + "/" + name;
+    const std::string path = prefix + name;  // "Root/child", "Boss', template 'End"
     const std::string at = "object '" + path + "'";
     for (auto& [type, fields] : world::ObjectComponents(object, templates)) {
+        std::vector<std::string> named;
+        for (auto& [field, value] : fields.items())
+            NamedTemplates(value, named);
+        for (const std::string& t : named) {
+            auto tpl = templates.find(t);
+            if (tpl != templates.end() && seen.insert(t).second)
+                LinksOfObject(tpl->second, index, path + "', template '", templates, seen, out);
+        }
         auto sf = SceneFields().find(type);
         if (sf == SceneFields().end()) continue;
         auto it = fields.find(sf->second);
@@ -45,7 +66,7 @@ void LinksOfObject(const Json& object, int index, const std::string& parent,
     }
     if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
         for (const Json& child : *kids)
-            if (child.is_object()) LinksOfObject(child, index, path, templates, out);
+            if (child.is_object()) LinksOfObject(child, index, path + "/", templates, seen, out);
 }
 
 std::string SceneName(const SceneWalkInput& in, int index) {
@@ -86,9 +107,10 @@ std::map<int, std::string> ReadUnreachedNotes(const Json& sceneList,
 std::vector<SceneLink> SceneLinksOf(const Json& scene, int index,
                                     const std::map<std::string, Json>& templates) {
     std::vector<SceneLink> out;
+    std::set<std::string> seen;
     if (auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
         for (const Json& o : *objects)
-            if (o.is_object()) LinksOfObject(o, index, "", templates, out);
+            if (o.is_object()) LinksOfObject(o, index, "", templates, seen, out);
     return out;
 }
 

@@ -25,7 +25,7 @@ std::map<int, std::string> ReadUnreachedNotes(const engine::Json& sceneList,
 
 // Every scene a scene file names: exits, scene switches on enable (also inside cutscenes and
 // boss endings, which enable them) and the title's boss-rush table, with template instances
-// seen through their templates.
+// seen through their templates and the templates a field names ("template:NAME") followed.
 std::vector<SceneLink> SceneLinksOf(const engine::Json& scene, int index,
                                     const std::map<std::string, engine::Json>& templates);
 
