@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,21 @@ TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
     };
     std::vector<Case> cases;
     cases.push_back(
-        {"a chain walks clean", Walk({{0, Room({1})}, {1, Room({2, 0})}, {2, Room({})}}), {}});
+        {"a chain walks clean", Walk({{0, Room({1})}, {1, Room({2, 0})}, {2, Room({1})}}), {}});
+    cases.push_back({"a room whose only ways lead nowhere on",
+                     Walk({{0, Room({1})}, {1, Room({2, 0})}, {2, Room({})}}),
+                     {"scene 2 (2.json) is a dead end"}});
+    {
+        const Json rush = {
+            {"objects", {{{"name", "BossMode"}, {"components", {{{"type", "BossMode"}}}}}}}};
+        const Json title = {
+            {"objects",
+             {{{"name", "Menu"}, {"components", {{{"type", "MainMenu"}, {"scenes", {100}}}}}}}}};
+        cases.push_back(
+            {"a rush's score leads back to the title", Walk({{0, title}, {100, rush}}), {}});
+    }
     cases.push_back({"a door to a scene that is not listed",
-                     Walk({{0, Room({1})}, {1, Room({9})}}),
+                     Walk({{0, Room({1})}, {1, Room({9, 0})}}),
                      {"scene 1 (1.json): object 'Door9', Level.NextLvlNum names scene 9, which "
                       "is not in the scene list"}});
     {
@@ -103,7 +117,7 @@ TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
                           "(1.json), which does not load: unknown component type 'X'"}});
     }
     cases.push_back({"a listed scene no door reaches; a door from it still counts",
-                     Walk({{0, Room({1})}, {1, Room({})}, {5, Room({1})}}),
+                     Walk({{0, Room({1})}, {1, Room({0})}, {5, Room({1})}}),
                      {"scene 5 (5.json) cannot be reached from the title"}});
     cases.push_back({"a door out of an unreached scene to nowhere",
                      Walk({{0, Room({})}, {5, Room({8})}}),
@@ -119,7 +133,7 @@ TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
                           "scene 2 (2.json) cannot be reached"}});
     }
     {
-        SceneWalkInput in = Walk({{0, Room({})}, {5, Room({})}});
+        SceneWalkInput in = Walk({{0, Room({})}, {5, Room({0})}});
         in.codeLinks = {{0, 5, "the title's story entry 2"}};
         cases.push_back({"an entry the code makes reaches its scene", in, {}});
         in.codeLinks = {{0, 6, "the title's story entry 2"}};
@@ -130,7 +144,7 @@ TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
                           "scene 5 (5.json) cannot be reached"}});
     }
     {
-        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({})}, {90, Room({})}});
+        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({0})}, {90, Room({})}});
         in.unreached = {{90, "a sample room"}};
         cases.push_back({"a noted exemption", in, {}});
         in.unreached = {{90, ""}};
@@ -167,6 +181,45 @@ TEST(SceneWalk, ReadsTheSceneListsNotesOfUnreachedScenes) {
     problems.clear();
     EXPECT_TRUE(game::ReadUnreachedNotes(Json::parse(R"({"unreached": [90]})"), problems).empty());
     EXPECT_EQ(problems.size(), 1u);
+}
+
+// The shipped story is one chain: from each part's entry its ways (not the title's entries) lead
+// on to the next part's, and from the later point of part 3 to the credits and back to the title.
+TEST(SceneWalk, TheStoryLeadsFromEachPartsEntryToTheNext) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VESPER_SOURCE_DIR) / "assets";
+    std::map<std::string, Json> templates;
+    for (auto& e : fs::directory_iterator(root / "templates"))
+        if (e.path().extension() == ".json")
+            templates[e.path().stem().string()] =
+                engine::LevelData::ReadJsonFile(e.path().string());
+    const Json list = engine::LevelData::ReadJsonFile((root / "scenes" / "scenes.json").string());
+    std::multimap<int, int> ways;
+    for (auto& [key, file] : list.at("scenes").items()) {
+        const int index = std::stoi(key);
+        if (index == 0) continue;  // the title's entries are not the story's ways
+        const Json scene =
+            engine::LevelData::ReadJsonFile((root / "scenes" / file.get<std::string>()).string());
+        for (auto& l : game::SceneLinksOf(scene, index, templates))
+            ways.emplace(l.from, l.to);
+    }
+    auto reach = [&](int from) {
+        std::set<int> seen{from};
+        std::vector<int> next{from};
+        while (!next.empty()) {
+            const int at = next.back();
+            next.pop_back();
+            auto [b, e] = ways.equal_range(at);
+            for (auto it = b; it != e; ++it)
+                if (seen.insert(it->second).second) next.push_back(it->second);
+        }
+        return seen;
+    };
+    // The credits end the story once they are in the scene list.
+    const int end = list.at("scenes").contains("119") ? 119 : 0;
+    const std::pair<int, int> legs[] = {{1, 27}, {27, 62}, {62, 82}, {82, end}, {end, 0}};
+    for (auto [from, to] : legs)
+        EXPECT_TRUE(reach(from).count(to)) << "no way from scene " << from << " to scene " << to;
 }
 
 // The asset validator walks a tiny broken game: the title's door to a scene that does not load

@@ -4,9 +4,9 @@
 // zones have the references they need; a walk from the title follows every exit, scene switch
 // and title entry, and finds a named scene that does not exist or does not load and a listed
 // scene nothing reaches.
-// Usage: validate_assets [--unused] [ASSET_DIR]. Exit status 1 when anything is wrong.
+// Usage: validate_assets [--unused | --links] [ASSET_DIR]. Exit status 1 when anything is wrong.
 // --unused lists the registered component types no scene or template uses, with their kind,
-// one a line, instead.
+// one a line, instead; --links lists every way from a scene to another, one a line.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -62,12 +62,14 @@ std::set<int> RushTable(const engine::LevelData& levels,
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool unusedOnly = false;
+    bool unusedOnly = false, linksOnly = false;
     std::string root = std::string(VESPER_SOURCE_DIR) + "/assets";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--unused")
             unusedOnly = true;
+        else if (arg == "--links")
+            linksOnly = true;
         else
             root = arg;
     }
@@ -230,6 +232,15 @@ int main(int argc, char** argv) {
             report("scene " + std::to_string(index) + ": " + e.what());
             walk.broken[index] = e.what();
         }
+    }
+    if (linksOnly) {
+        std::vector<game::SceneLink> links = walk.codeLinks;
+        for (auto& [index, json] : walk.files)
+            for (auto& l : game::SceneLinksOf(json, index, walk.templates))
+                links.push_back(l);
+        for (const game::SceneLink& l : links)
+            std::printf("%d -> %d\t%s\n", l.from, l.to, l.how.c_str());
+        return 0;
     }
     for (auto& line : game::WalkScenes(walk))
         report(line);

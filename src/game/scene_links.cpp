@@ -51,6 +51,9 @@ void LinksOfObject(const Json& object, int index, const std::string& prefix,
             if (tpl != templates.end() && seen.insert(t).second)
                 LinksOfObject(tpl->second, index, path + "', template '", templates, seen, out);
         }
+        // A rush's score panel leads back to the title by itself.
+        if (type == "BossMode")
+            out.push_back({index, EventSavingSystem::kTitleScene, at + ", BossMode's score panel"});
         auto sf = SceneFields().find(type);
         if (sf == SceneFields().end()) continue;
         auto it = fields.find(sf->second);
@@ -159,6 +162,26 @@ std::vector<std::string> WalkScenes(const SceneWalkInput& in) {
             if (in.listed.count(it->second.to) && reached.insert(it->second.to).second)
                 next.push_back(it->second.to);
     }
+    // Every reached scene has a way on that ends back at the title (the story's end through the
+    // credits, a rush through its score), not counting the pause menu's way out.
+    std::multimap<int, int> into;
+    for (auto& [index, l] : from)
+        into.emplace(l.to, l.from);
+    std::set<int> leadsOn{in.start};
+    std::deque<int> back{in.start};
+    while (!back.empty()) {
+        const int at = back.front();
+        back.pop_front();
+        auto [b, e] = into.equal_range(at);
+        for (auto it = b; it != e; ++it)
+            if (!in.broken.count(it->second) && leadsOn.insert(it->second).second)
+                back.push_back(it->second);
+    }
+    for (int index : reached)
+        if (!leadsOn.count(index) && !in.broken.count(index))
+            problems.push_back(SceneName(in, index) +
+                               " is a dead end: no way from it leads on to the story's end or "
+                               "back to the title");
     for (auto& [index, file] : in.listed) {
         if (reached.count(index)) continue;
         auto note = in.unreached.find(index);

@@ -24,7 +24,8 @@ std::map<int, std::string> ReadUnreachedNotes(const engine::Json& sceneList,
                                               std::vector<std::string>& problems);
 
 // Every scene a scene file names: exits, scene switches on enable (also inside cutscenes and
-// boss endings, which enable them) and the title's boss-rush table, with template instances
+// boss endings, which enable them), the title's boss-rush table and a rush's way back to the
+// title, with template instances
 // seen through their templates and the templates a field names ("template:NAME") followed.
 std::vector<SceneLink> SceneLinksOf(const engine::Json& scene, int index,
                                     const std::map<std::string, engine::Json>& templates);
@@ -43,8 +44,9 @@ struct SceneWalkInput {
 };
 
 // One line per problem: a way to a scene that is not listed or does not load, a listed scene
-// the walk from the title does not reach, an exemption with no reason or for a scene that is
-// reached or not listed.
+// the walk from the title does not reach, a reached scene from which no way leads back to the
+// title (through the story's end or a rush's score; the pause menu does not count), an exemption
+// with no reason or for a scene that is reached or not listed.
 std::vector<std::string> WalkScenes(const SceneWalkInput& in);
 
 }  // namespace game
