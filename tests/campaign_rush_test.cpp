@@ -29,9 +29,7 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Plays the started rush until `rush.win`; false when the hero fell or time ran out.
-using Play = std::function<bool(testing_support::TestWorld&, BossMode& rush)>;
-
+// Each pilot plays the started rush until `rush.win`; false when the hero fell or time ran out.
 // The framework bosses' player: dodges, heals and throws swords at the heart. The hero is kept
 // alive: the title's own draws put the fight on another random course than the arena's own
 // tests, and the run is about reaching the grade (the damage taken still counts).
@@ -68,50 +66,55 @@ bool DukeFight(testing_support::TestWorld& tw, BossMode& rush) {
     return p.PlayUntil([&] { return rush.win; }, 60 * 240);
 }
 
-TEST(CampaignRush, EachArenaFromTheTitlesBossPageToItsGradedWin) {
-    struct Arena {
-        const char* boss;
-        int scene;
-        Play play;
-    };
-    const Arena arenas[] = {
-        {"Vortex", 102, Dodging},      {"Silvia", 103, Dodging},   {"Weiss", 104, Shooting},
-        {"Procurator", 105, Shooting}, {"Nokturne", 106, Dodging}, {"Duke", 107, DukeFight},
-    };
-    for (const Arena& a : arenas) {
-        SCOPED_TRACE(a.boss);
-        testing_support::TestWorld tw;
-        ASSERT_TRUE(OpenTitle(tw));
-        Tap(tw, "Menu/MainPage/Bosses");
-        tw.Step(60);
-        // Right through the table to the arena's picture.
-        const std::vector<int>& table = menus_test::Menu(tw).scenes;
-        const auto at = std::find(table.begin(), table.end(), a.scene);
-        ASSERT_NE(at, table.end()) << "the title's boss table has no scene " << a.scene;
-        for (auto i = table.begin(); i != at; ++i) {
-            Tap(tw, "Menu/BossesPage/BossRight");
-            tw.Step(40);
-        }
-        EXPECT_TRUE(Shown(tw, "Menu/Pictures/BossPicture" + std::to_string(a.scene)));
-        const std::string file = FileBytes(VesperRoraSaving::Path());
-        Tap(tw, "Menu/BossesPage/Fight");
-        ASSERT_TRUE(tw.StepUntil(
-            [&] { return tw.World().ActiveScene() == a.scene && !tw.World().SceneLoadPending(); },
-            240));
-        tw.Step(2);
-        EXPECT_EQ(Character1::HP, 100) << "a rush starts at full health";
-        auto modes = tw.World().FindObjectsOfType<BossMode>();
-        ASSERT_EQ(modes.size(), 1u);
-        BossMode& rush = *modes.front();
-        ASSERT_TRUE(a.play(tw, rush)) << "HP " << Character1::HP;
-        ASSERT_TRUE(tw.StepUntil([&] { return rush.Score->ActiveSelf(); }, 180));
-        const std::string& g = BossMode::BossCategory;
-        EXPECT_TRUE(g == "S" || g == "A" || g == "B" || g == "C") << g;
-        EXPECT_GT(BossMode::BossTime, 0);
-        EXPECT_EQ(FileBytes(VesperRoraSaving::Path()), file) << "a rush writes no save";
-        std::printf("[ rush ] %s from the title: %d s, grade %s\n", a.boss, BossMode::BossTime,
-                    g.c_str());
+struct Arena {
+    const char* boss;
+    int scene;
+    bool (*play)(testing_support::TestWorld&, BossMode&);
+};
+
+// One arena a test, so the six run side by side.
+class CampaignRush : public testing::TestWithParam<Arena> {};
+
+TEST_P(CampaignRush, FromTheTitlesBossPageToTheGradedWin) {
+    const Arena& a = GetParam();
+    testing_support::TestWorld tw;
+    ASSERT_TRUE(OpenTitle(tw));
+    Tap(tw, "Menu/MainPage/Bosses");
+    tw.Step(60);
+    // Right through the table to the arena's picture.
+    const std::vector<int>& table = menus_test::Menu(tw).scenes;
+    const auto at = std::find(table.begin(), table.end(), a.scene);
+    ASSERT_NE(at, table.end()) << "the title's boss table has no scene " << a.scene;
+    for (auto i = table.begin(); i != at; ++i) {
+        Tap(tw, "Menu/BossesPage/BossRight");
+        tw.Step(40);
     }
+    EXPECT_TRUE(Shown(tw, "Menu/Pictures/BossPicture" + std::to_string(a.scene)));
+    const std::string file = FileBytes(VesperRoraSaving::Path());
+    Tap(tw, "Menu/BossesPage/Fight");
+    ASSERT_TRUE(tw.StepUntil(
+        [&] { return tw.World().ActiveScene() == a.scene && !tw.World().SceneLoadPending(); },
+        240));
+    tw.Step(2);
+    EXPECT_EQ(Character1::HP, 100) << "a rush starts at full health";
+    auto modes = tw.World().FindObjectsOfType<BossMode>();
+    ASSERT_EQ(modes.size(), 1u);
+    BossMode& rush = *modes.front();
+    ASSERT_TRUE(a.play(tw, rush)) << "HP " << Character1::HP;
+    ASSERT_TRUE(tw.StepUntil([&] { return rush.Score->ActiveSelf(); }, 180));
+    const std::string& g = BossMode::BossCategory;
+    EXPECT_TRUE(g == "S" || g == "A" || g == "B" || g == "C") << g;
+    EXPECT_GT(BossMode::BossTime, 0);
+    EXPECT_EQ(FileBytes(VesperRoraSaving::Path()), file) << "a rush writes no save";
+    std::printf("[ rush ] %s from the title: %d s, grade %s\n", a.boss, BossMode::BossTime,
+                g.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachArena, CampaignRush,
+    testing::Values(Arena{"Vortex", 102, Dodging}, Arena{"Silvia", 103, Dodging},
+                    Arena{"Weiss", 104, Shooting}, Arena{"Procurator", 105, Shooting},
+                    Arena{"Nokturne", 106, Dodging}, Arena{"Duke", 107, DukeFight}),
+    [](const testing::TestParamInfo<Arena>& info) { return std::string(info.param.boss); });
 
 }  // namespace
