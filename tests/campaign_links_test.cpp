@@ -222,6 +222,79 @@ TEST(SceneWalk, TheStoryLeadsFromEachPartsEntryToTheNext) {
         EXPECT_TRUE(reach(from).count(to)) << "no way from scene " << from << " to scene " << to;
 }
 
+TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
+    const std::map<std::string, Json> templates = {
+        {"Door",
+         {{"name", "Door"}, {"position", {6.75, 0}}, {"components", {{{"type", "Level"}}}}}},
+    };
+    auto exit = [](Json fields) {
+        fields["type"] = "Level";
+        return Json{{"name", "Exit"}, {"position", {6.75, 0}}, {"components", {fields}}};
+    };
+    const struct {
+        const char* what;
+        Json object;
+        const char* fault;  // "" when none
+    } cases[] = {
+        {"just inside", exit({{"NextLvlNum", 5}, {"NextX", 5.5}, {"NextY", 0}}), ""},
+        {"the other side of the room", exit({{"NextLvlNum", 5}, {"NextX", -5.5}, {"NextY", 0}}),
+         "scene 3, exit 'Exit' to scene 5: its return position (-5.5, 0) is not by the exit at "
+         "(6.75, 0)"},
+        {"on the line x 0", exit({{"NextLvlNum", 5}, {"NextX", 0}, {"NextY", -2.4}}),
+         "scene 3, exit 'Exit' to scene 5: its return position has x 0"},
+        {"to the title", exit({{"NextLvlNum", 0}}), ""},
+        {"a child, placed by its parent", Json::parse(R"({"name": "Room", "position": [-10, 0],
+            "children": [{"name": "Exit", "position": [6.75, 0], "components": [
+              {"type": "Level", "NextLvlNum": 5, "NextX": -4.5, "NextY": 0}]}]})"),
+         ""},
+        {"an instance, placed by its template", Json::parse(R"({"template": "Door", "name": "East",
+            "fields": {"Level": {"NextLvlNum": 4, "NextX": -5.5, "NextY": 0.5}}})"),
+         "exit 'East' to scene 4: its return position (-5.5, 0.5) is not by the exit at (6.75, 0)"},
+    };
+    for (const auto& c : cases) {
+        const auto got = game::ReturnPositionFaults({{"objects", {c.object}}}, 3, templates);
+        if (*c.fault == 0) {
+            EXPECT_TRUE(got.empty()) << c.what << "\n" << Joined(got);
+        } else {
+            ASSERT_EQ(got.size(), 1u) << c.what << "\n" << Joined(got);
+            EXPECT_NE(got[0].find(c.fault), std::string::npos) << c.what << "\n" << got[0];
+        }
+    }
+}
+
+// Exits of the rooms being built that still store the arrival point of the next room, or x 0,
+// as their own return position; the lead empties this list at merge. As "scene/object".
+const std::set<std::string> kPendingReturnPositions = {
+    "27/ExitTo30", "30/ExitTo27", "30/ExitTo31", "31/ExitTo30", "31/ExitTo32", "32/ExitTo31",
+    "32/ExitTo33", "33/ExitTo32", "33/ExitTo34", "34/ExitTo33", "50/ExitTo28", "51/ExitTo50",
+    "62/ExitTo70", "63/ExitTo62", "64/ExitTo63", "70/ExitTo62", "70/ExitTo71", "71/ExitTo70",
+    "71/ExitTo72", "72/ExitTo71", "76/ExitOn",   "77/ExitBack", "82/ExitTo83", "83/ExitBack",
+    "83/ExitOn",   "84/ExitBack",
+};
+
+// Coming back through a door puts the hero just inside it, in every shipped room.
+TEST(ReturnPositions, EveryShippedExitStoresAReturnPositionByItself) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VESPER_SOURCE_DIR) / "assets";
+    std::map<std::string, Json> templates;
+    for (auto& e : fs::directory_iterator(root / "templates"))
+        if (e.path().extension() == ".json")
+            templates[e.path().stem().string()] =
+                engine::LevelData::ReadJsonFile(e.path().string());
+    const Json list = engine::LevelData::ReadJsonFile((root / "scenes" / "scenes.json").string());
+    std::string faults;
+    for (auto& [key, file] : list.at("scenes").items()) {
+        const Json scene =
+            engine::LevelData::ReadJsonFile((root / "scenes" / file.get<std::string>()).string());
+        for (const std::string& f : game::ReturnPositionFaults(scene, std::stoi(key), templates)) {
+            const auto name = f.find("exit '") + 6;
+            const std::string id = key + "/" + f.substr(name, f.find('\'', name) - name);
+            if (!kPendingReturnPositions.count(id)) faults += f + "\n";
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
 // The asset validator walks a tiny broken game: the title's door to a scene that does not load
 // and to one not listed, a room nothing reaches, and a room the scene list exempts with a reason.
 TEST(SceneWalk, TheValidatorReportsTheWalksFaultsInABrokenGame) {

@@ -1,8 +1,10 @@
 #include "game/scene_links.h"
 
+#include <cstdio>
 #include <deque>
 #include <set>
 
+#include "platform/math.h"
 #include "state/event_saving_system.h"
 #include "world/level_checks.h"
 
@@ -78,7 +80,66 @@ std::string SceneName(const SceneWalkInput& in, int index) {
            (it != in.listed.end() ? " (" + it->second + ")" : std::string());
 }
 
+std::string Point(engine::Vec2 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", p.x, p.y);
+    return text;
+}
+
+// The position of an object's own data (an instance's override, else its template's).
+engine::Vec2 LocalPosition(const Json& object, const std::map<std::string, Json>& templates) {
+    const Json* p = nullptr;
+    if (auto it = object.find("position"); it != object.end()) {
+        p = &*it;
+    } else if (auto t = object.find("template"); t != object.end() && t->is_string()) {
+        auto tpl = templates.find(t->get<std::string>());
+        if (tpl != templates.end())
+            if (auto it = tpl->second.find("position"); it != tpl->second.end()) p = &*it;
+    }
+    if (!p || !p->is_array() || p->size() < 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+        return {};
+    return {(*p)[0].get<float>(), (*p)[1].get<float>()};
+}
+
+void ReturnFaultsOf(const Json& object, int index, const std::string& prefix, engine::Vec2 base,
+                    const std::map<std::string, Json>& templates, float near,
+                    std::vector<std::string>& out) {
+    std::string name = object.value("name", std::string());
+    if (name.empty() && object.contains("template") && object["template"].is_string())
+        name = object["template"].get<std::string>();
+    const std::string path = prefix + name;
+    const engine::Vec2 at = base + LocalPosition(object, templates);
+    for (auto& [type, fields] : world::ObjectComponents(object, templates)) {
+        if (type != "Level") continue;
+        const int to = fields.value("NextLvlNum", EventSavingSystem::kTitleScene);
+        if (to == EventSavingSystem::kTitleScene) continue;
+        const float x = fields.value("NextX", 0.f), y = fields.value("NextY", 0.f);
+        const std::string where = "scene " + std::to_string(index) + ", exit '" + path +
+                                  "' to scene " + std::to_string(to) + ": ";
+        if (x == 0)
+            out.push_back(where + "its return position has x 0, which the game reads as none");
+        else if ((engine::Vec2{x, y} - at).Length() > near)
+            out.push_back(where + "its return position " + Point({x, y}) +
+                          " is not by the exit at " + Point(at) +
+                          ": coming back, the hero stands elsewhere");
+    }
+    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
+        for (const Json& child : *kids)
+            if (child.is_object())
+                ReturnFaultsOf(child, index, path + "/", at, templates, near, out);
+}
+
 }  // namespace
+
+std::vector<std::string> ReturnPositionFaults(const Json& scene, int index,
+                                              const std::map<std::string, Json>& templates,
+                                              float near) {
+    std::vector<std::string> out;
+    if (auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
+        for (const Json& o : *objects)
+            if (o.is_object()) ReturnFaultsOf(o, index, "", {}, templates, near, out);
+    return out;
+}
 
 std::map<int, std::string> ReadUnreachedNotes(const Json& sceneList,
                                               std::vector<std::string>& problems) {

@@ -33,6 +33,14 @@ std::vector<SceneLink> SceneLinksOf(const engine::Json& scene, int index,
 // The ways the game's code opens scenes from the title: the story entries and the credits.
 std::vector<SceneLink> TitleCodeLinks();
 
+// Exits whose return position (Level.NextX, NextY: where the hero is placed when he comes back
+// to this scene) is not used or not by the exit: an x of 0, which the game reads as none, or a
+// point farther than `near` from the exit. Exits to the title are left out. One line each,
+// naming the scene and the object.
+std::vector<std::string> ReturnPositionFaults(const engine::Json& scene, int index,
+                                              const std::map<std::string, engine::Json>& templates,
+                                              float near = 4.f);
+
 struct SceneWalkInput {
     std::map<int, std::string> listed;              // the scene list: index -> file
     std::map<int, engine::Json> files;              // every listed scene that reads as JSON
