@@ -116,6 +116,14 @@ TEST(SceneWalk, ReportsMissingBrokenAndUnreachedScenes) {
                          {"scene 0 (0.json): object 'Door1', Level.NextLvlNum names scene 1 "
                           "(1.json), which does not load: unknown component type 'X'"}});
     }
+    {
+        SceneWalkInput in = Walk({{0, Room({1})}, {1, Room({2})}, {2, Room({0})}});
+        in.broken[2] = "bad";
+        cases.push_back({"the rooms before a story's end that does not load are no dead ends",
+                         in,
+                         {"scene 1 (1.json): object 'Door2', Level.NextLvlNum names scene 2 "
+                          "(2.json), which does not load: bad"}});
+    }
     cases.push_back({"a listed scene no door reaches; a door from it still counts",
                      Walk({{0, Room({1})}, {1, Room({0})}, {5, Room({1})}}),
                      {"scene 5 (5.json) cannot be reached from the title"}});

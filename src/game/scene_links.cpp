@@ -224,12 +224,15 @@ std::vector<std::string> WalkScenes(const SceneWalkInput& in) {
                 next.push_back(it->second.to);
     }
     // Every reached scene has a way on that ends back at the title (the story's end through the
-    // credits, a rush through its score), not counting the pause menu's way out.
+    // credits, a rush through its score), not counting the pause menu's way out. A scene that
+    // does not load counts as an end here: the way into it is reported already.
     std::multimap<int, int> into;
     for (auto& [index, l] : from)
         into.emplace(l.to, l.from);
     std::set<int> leadsOn{in.start};
     std::deque<int> back{in.start};
+    for (auto& [index, why] : in.broken)
+        if (leadsOn.insert(index).second) back.push_back(index);
     while (!back.empty()) {
         const int at = back.front();
         back.pop_front();
