@@ -191,27 +191,15 @@ TEST(SceneWalk, ReadsTheSceneListsNotesOfUnreachedScenes) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
-// The shipped story is one chain: from each part's entry its ways (not the title's entries) lead
-// on to the next part's, and from the later point of part 3 to the credits and back to the title.
-TEST(SceneWalk, TheStoryLeadsFromEachPartsEntryToTheNext) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(VESPER_SOURCE_DIR) / "assets";
+// The shipped scenes and templates, and the ways between the scenes (the title's entries
+// left out: they are not the story's ways).
+struct Shipped {
     std::map<std::string, Json> templates;
-    for (auto& e : fs::directory_iterator(root / "templates"))
-        if (e.path().extension() == ".json")
-            templates[e.path().stem().string()] =
-                engine::LevelData::ReadJsonFile(e.path().string());
-    const Json list = engine::LevelData::ReadJsonFile((root / "scenes" / "scenes.json").string());
+    std::map<int, Json> scenes;
     std::multimap<int, int> ways;
-    for (auto& [key, file] : list.at("scenes").items()) {
-        const int index = std::stoi(key);
-        if (index == 0) continue;  // the title's entries are not the story's ways
-        const Json scene =
-            engine::LevelData::ReadJsonFile((root / "scenes" / file.get<std::string>()).string());
-        for (auto& l : game::SceneLinksOf(scene, index, templates))
-            ways.emplace(l.from, l.to);
-    }
-    auto reach = [&](int from) {
+    bool credits = false;  // scene 119 is listed
+
+    std::set<int> Reach(int from) const {
         std::set<int> seen{from};
         std::vector<int> next{from};
         while (!next.empty()) {
@@ -222,12 +210,39 @@ TEST(SceneWalk, TheStoryLeadsFromEachPartsEntryToTheNext) {
                 if (seen.insert(it->second).second) next.push_back(it->second);
         }
         return seen;
-    };
+    }
+};
+
+Shipped ReadShipped() {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VESPER_SOURCE_DIR) / "assets";
+    Shipped out;
+    for (auto& e : fs::directory_iterator(root / "templates"))
+        if (e.path().extension() == ".json")
+            out.templates[e.path().stem().string()] =
+                engine::LevelData::ReadJsonFile(e.path().string());
+    const Json list = engine::LevelData::ReadJsonFile((root / "scenes" / "scenes.json").string());
+    for (auto& [key, file] : list.at("scenes").items())
+        out.scenes[std::stoi(key)] =
+            engine::LevelData::ReadJsonFile((root / "scenes" / file.get<std::string>()).string());
+    out.credits = out.scenes.count(119) > 0;
+    for (auto& [index, scene] : out.scenes)
+        if (index != 0)
+            for (auto& l : game::SceneLinksOf(scene, index, out.templates))
+                out.ways.emplace(l.from, l.to);
+    return out;
+}
+
+// The shipped story is one chain: from each part's entry its ways (not the title's entries) lead
+// on to the next part's, and from the later point of part 3 to the credits and back to the title.
+TEST(SceneWalk, TheStoryLeadsFromEachPartsEntryToTheNext) {
+    const Shipped game = ReadShipped();
     // The credits end the story once they are in the scene list.
-    const int end = list.at("scenes").contains("119") ? 119 : 0;
+    const int end = game.credits ? 119 : 0;
     const std::pair<int, int> legs[] = {{1, 27}, {27, 62}, {62, 82}, {82, end}, {end, 0}};
     for (auto [from, to] : legs)
-        EXPECT_TRUE(reach(from).count(to)) << "no way from scene " << from << " to scene " << to;
+        EXPECT_TRUE(game.Reach(from).count(to))
+            << "no way from scene " << from << " to scene " << to;
 }
 
 TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
@@ -260,7 +275,9 @@ TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
          "exit 'East' to scene 4: its return position (-5.5, 0.5) is not by the exit at (6.75, 0)"},
     };
     for (const auto& c : cases) {
-        const auto got = game::ReturnPositionFaults({{"objects", {c.object}}}, 3, templates);
+        std::vector<std::string> got;
+        for (auto& f : game::ReturnPositionFaults({{"objects", {c.object}}}, 3, templates))
+            got.push_back(f.line);
         if (*c.fault == 0) {
             EXPECT_TRUE(got.empty()) << c.what << "\n" << Joined(got);
         } else {
@@ -280,26 +297,17 @@ const std::set<std::string> kPendingReturnPositions = {
     "83/ExitOn",   "84/ExitBack",
 };
 
-// Coming back through a door puts the hero just inside it, in every shipped room.
+// Coming back through a door puts the hero just inside it, in every shipped room the hero can
+// come back to that way (not a part's last door or the way into the credits).
 TEST(ReturnPositions, EveryShippedExitStoresAReturnPositionByItself) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(VESPER_SOURCE_DIR) / "assets";
-    std::map<std::string, Json> templates;
-    for (auto& e : fs::directory_iterator(root / "templates"))
-        if (e.path().extension() == ".json")
-            templates[e.path().stem().string()] =
-                engine::LevelData::ReadJsonFile(e.path().string());
-    const Json list = engine::LevelData::ReadJsonFile((root / "scenes" / "scenes.json").string());
+    const Shipped game = ReadShipped();
     std::string faults;
-    for (auto& [key, file] : list.at("scenes").items()) {
-        const Json scene =
-            engine::LevelData::ReadJsonFile((root / "scenes" / file.get<std::string>()).string());
-        for (const std::string& f : game::ReturnPositionFaults(scene, std::stoi(key), templates)) {
-            const auto name = f.find("exit '") + 6;
-            const std::string id = key + "/" + f.substr(name, f.find('\'', name) - name);
-            if (!kPendingReturnPositions.count(id)) faults += f + "\n";
+    for (auto& [index, scene] : game.scenes)
+        for (const auto& f : game::ReturnPositionFaults(scene, index, game.templates)) {
+            const std::string id = std::to_string(index) + "/" + f.object;
+            if (game.Reach(f.to).count(index) && !kPendingReturnPositions.count(id))
+                faults += f.line + "\n";
         }
-    }
     EXPECT_EQ(faults, "");
 }
 

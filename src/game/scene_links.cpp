@@ -103,7 +103,7 @@ engine::Vec2 LocalPosition(const Json& object, const std::map<std::string, Json>
 
 void ReturnFaultsOf(const Json& object, int index, const std::string& prefix, engine::Vec2 base,
                     const std::map<std::string, Json>& templates, float near,
-                    std::vector<std::string>& out) {
+                    std::vector<ReturnFault>& out) {
     std::string name = object.value("name", std::string());
     if (name.empty() && object.contains("template") && object["template"].is_string())
         name = object["template"].get<std::string>();
@@ -117,11 +117,13 @@ void ReturnFaultsOf(const Json& object, int index, const std::string& prefix, en
         const std::string where = "scene " + std::to_string(index) + ", exit '" + path +
                                   "' to scene " + std::to_string(to) + ": ";
         if (x == 0)
-            out.push_back(where + "its return position has x 0, which the game reads as none");
+            out.push_back(
+                {path, to, where + "its return position has x 0, which the game reads as none"});
         else if ((engine::Vec2{x, y} - at).Length() > near)
-            out.push_back(where + "its return position " + Point({x, y}) +
-                          " is not by the exit at " + Point(at) +
-                          ": coming back, the hero stands elsewhere");
+            out.push_back({path, to,
+                           where + "its return position " + Point({x, y}) +
+                               " is not by the exit at " + Point(at) +
+                               ": coming back, the hero stands elsewhere"});
     }
     if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
         for (const Json& child : *kids)
@@ -131,10 +133,10 @@ void ReturnFaultsOf(const Json& object, int index, const std::string& prefix, en
 
 }  // namespace
 
-std::vector<std::string> ReturnPositionFaults(const Json& scene, int index,
+std::vector<ReturnFault> ReturnPositionFaults(const Json& scene, int index,
                                               const std::map<std::string, Json>& templates,
                                               float near) {
-    std::vector<std::string> out;
+    std::vector<ReturnFault> out;
     if (auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
         for (const Json& o : *objects)
             if (o.is_object()) ReturnFaultsOf(o, index, "", {}, templates, near, out);

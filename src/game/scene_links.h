@@ -35,9 +35,13 @@ std::vector<SceneLink> TitleCodeLinks();
 
 // Exits whose return position (Level.NextX, NextY: where the hero is placed when he comes back
 // to this scene) is not used or not by the exit: an x of 0, which the game reads as none, or a
-// point farther than `near` from the exit. Exits to the title are left out. One line each,
-// naming the scene and the object.
-std::vector<std::string> ReturnPositionFaults(const engine::Json& scene, int index,
+// point farther than `near` from the exit. Exits to the title are left out.
+struct ReturnFault {
+    std::string object;  // its path in the scene
+    int to = 0;          // the exit's target
+    std::string line;    // naming the scene, the object and the fault
+};
+std::vector<ReturnFault> ReturnPositionFaults(const engine::Json& scene, int index,
                                               const std::map<std::string, engine::Json>& templates,
                                               float near = 4.f);
 
