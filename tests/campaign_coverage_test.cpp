@@ -27,18 +27,10 @@ const std::set<std::string> kNoSceneNeeds = {
 
 // Types the rooms being built will place; the lead empties this list at merge.
 const std::set<std::string> kPendingPlacement = {
-    "Achievements",   "ButtonCutScene",
-    "Cat360",         "CatDissapear",
-    "DeactiveOnKill", "DefaultBulletDelete",
-    "DeleteObjects",  "DukeSwordEpic",
-    "DynamicRess",    "GetAchievement",
-    "GoURL",          "IsUsedScene",
-    "KineticBullet2", "KineticRapier",
-    "KineticStar",    "KineticWall",
-    "MusicOnEnable",  "Pillar",
-    "SpeedAnimation", "StartCutsceneOnActive",
-    "moveGame1",      "trackHP",
-    "wakeup",
+    "Achievements",  "ButtonCutScene", "Cat360",         "CatDissapear",   "DeleteObjects",
+    "DukeSwordEpic", "DynamicRess",    "GetAchievement", "GoURL",          "KineticBullet2",
+    "KineticRapier", "KineticStar",    "KineticWall",    "SpeedAnimation", "StartCutsceneOnActive",
+    "moveGame1",     "trackHP",        "wakeup",
 };
 
 std::set<std::string> TypesInAssets() {

@@ -290,11 +290,10 @@ TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
 // Exits of the rooms being built that still store the arrival point of the next room, or x 0,
 // as their own return position; the lead empties this list at merge. As "scene/object".
 const std::set<std::string> kPendingReturnPositions = {
-    "27/ExitTo30", "30/ExitTo27", "30/ExitTo31", "31/ExitTo30", "31/ExitTo32", "32/ExitTo31",
-    "32/ExitTo33", "33/ExitTo32", "33/ExitTo34", "34/ExitTo33", "50/ExitTo28", "51/ExitTo50",
-    "62/ExitTo70", "63/ExitTo62", "64/ExitTo63", "70/ExitTo62", "70/ExitTo71", "71/ExitTo70",
-    "71/ExitTo72", "72/ExitTo71", "76/ExitOn",   "77/ExitBack", "82/ExitTo83", "83/ExitBack",
-    "83/ExitOn",   "84/ExitBack",
+    "30/ExitTo28", "30/ExitTo31", "31/ExitTo30", "31/ExitTo32", "32/ExitTo31", "32/ExitTo33",
+    "33/ExitTo32", "33/ExitTo34", "34/ExitTo33", "62/ExitTo70", "63/ExitTo62", "64/ExitTo63",
+    "70/ExitTo62", "70/ExitTo71", "71/ExitTo70", "71/ExitTo72", "72/ExitTo71", "76/ExitOn",
+    "77/ExitBack", "82/ExitTo83", "83/ExitBack", "83/ExitOn",   "84/ExitBack",
 };
 
 // Coming back through a door puts the hero just inside it, in every shipped room the hero can
@@ -302,13 +301,22 @@ const std::set<std::string> kPendingReturnPositions = {
 TEST(ReturnPositions, EveryShippedExitStoresAReturnPositionByItself) {
     const Shipped game = ReadShipped();
     std::string faults;
+    std::set<std::string> pending;
     for (auto& [index, scene] : game.scenes)
         for (const auto& f : game::ReturnPositionFaults(scene, index, game.templates)) {
             const std::string id = std::to_string(index) + "/" + f.object;
-            if (game.Reach(f.to).count(index) && !kPendingReturnPositions.count(id))
+            if (!game.Reach(f.to).count(index)) continue;
+            if (kPendingReturnPositions.count(id))
+                pending.insert(id);
+            else
                 faults += f.line + "\n";
         }
     EXPECT_EQ(faults, "");
+    std::string mended;
+    for (const std::string& id : kPendingReturnPositions)
+        if (!pending.count(id)) mended += " " + id;
+    if (!mended.empty())
+        std::printf("[ exits ] mended now, to leave the pending list:%s\n", mended.c_str());
 }
 
 // The asset validator walks a tiny broken game: the title's door to a scene that does not load

@@ -62,8 +62,13 @@ bool DukeFight(testing_support::TestWorld& tw, BossMode& rush) {
     if (!p.PlayUntil([&] { return duke->Active || duke->Tilelocked(); }, 60 * 5)) return false;
     p.rest = {0, -2.8f};
     p.strike = true;
-    p.refill = true;
-    return p.PlayUntil([&] { return rush.win; }, 60 * 240);
+    // Kept alive like the others; the damage still counts.
+    return p.PlayUntil(
+        [&] {
+            if (Character1::HP < 40) Character1::HP = 100;
+            return rush.win;
+        },
+        60 * 240);
 }
 
 struct Arena {

@@ -1,7 +1,6 @@
-// Both Duke fights on the real frame loop and level data: a player who keeps clear of the
-// projectiles, and whenever the Duke's heart is out stands three units from it and casts the
-// selected spell at it. The rush is fought to its graded win, the story fights to each of their
-// ends.
+// Both Duke fights on the real frame loop and level data, played by the Duke player of
+// duke_player.h. The rush is fought to its graded win, the story fights to each of their ends;
+// the hall's fight is lived through on the hall's own herbs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,13 +20,13 @@
 #include "state/vesper_save_record.h"
 #include "world_test_support.h"
 
-using duke_test::DukePlayer;
 using engine::GameObject;
 using engine::Vec2;
 
 namespace {
 
-constexpr int kSword = 2;
+using duke_test::DukePlayer;
+using duke_test::kSword;
 
 }  // namespace
 
@@ -95,7 +94,6 @@ TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
     testing_support::TestWorld tw;
     StartStory(tw, 77);
     DukePlayer p(tw);
-    p.refill = true;
     ASSERT_TRUE(StartFight(p));
     // The fight's start wrote the save file with the hero's position.
     VesperRoraSaving start = VesperRoraSaving::ReadFile(VesperRoraSaving::Path());
@@ -113,7 +111,7 @@ TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
     tw.Step(5);
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{kSword, 0, 0, 0, 5}));
     EXPECT_GT(Character1::HP, 0);
-    std::printf("[ hall ] HP left %d after %d refills\n", Character1::HP, p.refills);
+    std::printf("[ hall ] HP left %d\n", Character1::HP);
 }
 
 TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
@@ -129,14 +127,14 @@ TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
         if (kill) {
             ASSERT_TRUE(p.PlayUntil([&] { return !duke.Alive; }, 60 * 20));
         }
-        // Out through the east door, past the record.
+        // Out through the east door, past the record, to the credits.
         p.strike = false;
         p.leaving = true;
         p.rest = {5.5f, 0};
         p.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
         p.rest = {8, 0};
         ASSERT_TRUE(p.PlayUntil(
-            [&] { return tw.World().ActiveScene() == 0 && !tw.World().SceneLoadPending(); },
+            [&] { return tw.World().ActiveScene() == 119 && !tw.World().SceneLoadPending(); },
             60 * 30))
             << "kill " << kill << " hero at " << tw.World().FindWithTag("Player")->Position().x
             << ", " << tw.World().FindWithTag("Player")->Position().y << " scene "

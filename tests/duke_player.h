@@ -1,6 +1,6 @@
-// A player for the Duke's fights on the real frame loop: it keeps clear of the projectiles and,
-// whenever the Duke's heart is out, stands three units from it and casts the selected spell at
-// it.
+// A player for the Duke's fights on the real frame loop: it keeps clear of the projectiles,
+// fetches a herb of the arena when hurt, and whenever the Duke's heart is out stands three units
+// from it and casts the selected spell at it.
 #pragma once
 
 #include <cmath>
@@ -13,25 +13,26 @@
 #include "hero/joystick.h"
 #include "hero/move_script.h"
 #include "platform/world.h"
-#include "world/monster_life.h"
 
 namespace duke_test {
 
 using engine::GameObject;
 using engine::Vec2;
 
+inline constexpr int kSword = 2;
+
 class DukePlayer {
   public:
     explicit DukePlayer(testing_support::TestWorld& tw) : tw_(tw) {}
 
-    bool strike = true;    // throws at the shown heart
+    bool strike = true;  // throws at the shown heart
+    // Aims first and casts a few frames later: the hero reads the stick in his own frame, and
+    // after a walk through other rooms that frame may come first, so a cast at once would fly
+    // the way the stick pointed before.
+    bool aimFirst = false;
     bool leaving = false;  // walks out: no arena bounds
-    // Tops the hero up below 40 health (the invincible fight's six minutes of fire outlast the
-    // one shrine of the way in for this simple player); counted in `refills`.
-    bool refill = false;
-    int refills = 0;
-    Vec2 rest{0, -2.5f};  // where to wait, away from the Duke
-    int hits = 0;         // swords thrown
+    Vec2 rest{0, -2.5f};   // where to wait, away from the Duke
+    int hits = 0;          // swords thrown
 
     Vec2 HeroAt() { return tw_.World().FindWithTag("Player")->Position().XY(); }
     Duke* TheDuke() {
@@ -51,6 +52,13 @@ class DukePlayer {
         ++frames_;
         Vec2 at = hero->Position().XY();
         Vec2 goal = rest;
+        // Hurt: to the nearest herb of the arena, as a player would.
+        if (Character1::HP < 50) {
+            float best = 1e9f;
+            for (GameObject* herb : world.FindAllWithTag("Life"))
+                if (float d = (herb->Position().XY() - at).Length(); d < best)
+                    best = d, goal = herb->Position().XY();
+        }
         Vec2 walk = (goal - at).Length() > 0.3f ? (goal - at).Normalized() : Vec2{};
         if (Duke* duke = TheDuke(); duke && strike) walk = Throw(*duke, at, walk);
         // Step away from what flies close by.
@@ -74,10 +82,6 @@ class DukePlayer {
     bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
         for (int f = 0; f < maxFrames; ++f) {
             if (done()) return true;
-            if (refill && Character1::HP > 0 && Character1::HP < 40) {
-                Character1::HP = 100;
-                ++refills;
-            }
             if (Character1::HP <= 0) return false;
             Frame();
         }
@@ -111,7 +115,15 @@ class DukePlayer {
         if (best > 1e8f) return walk;
         if ((spot - at).Length() > 0.25f) return (spot - at).Normalized();
         if (frames_ - lastThrow_ < 50) return {};
-        moveScript::AimJStick->input = (dir * -1.f).Normalized();
+        Vec2 want = (dir * -1.f).Normalized();
+        if (aimFirst && (moveScript::AimJStick->input != want || aimFrames_ < 3)) {
+            if (moveScript::AimJStick->input != want) aimFrames_ = 0;
+            moveScript::AimJStick->input = want;
+            ++aimFrames_;
+            return {};
+        }
+        moveScript::AimJStick->input = want;
+        aimFrames_ = 0;
         aim.Aiming();
         held_ = 20;
         lastThrow_ = frames_;
@@ -122,6 +134,7 @@ class DukePlayer {
     testing_support::TestWorld& tw_;
     long long frames_ = 0, lastThrow_ = -100;
     int held_ = 0;
+    int aimFrames_ = 0;
 };
 
 }  // namespace duke_test
