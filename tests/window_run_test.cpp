@@ -67,8 +67,9 @@ TEST(WindowRun, EveryStopsPictureIsDrawn) {
         std::size_t most = 0;
         for (auto& [c, n] : colours)
             most = std::max(most, n);
+        // A page of text on a dark ground is drawn too; a blank or faded-out frame is not.
         EXPECT_GE(colours.size(), 24u) << "hardly any colours: nothing drawn";
-        EXPECT_LT(static_cast<double>(most) / p.pixels.size(), 0.6) << "mostly one colour";
+        EXPECT_GE(p.pixels.size() - most, 5000u) << "all but a few pixels of one colour";
         for (auto& [other, q] : seen)
             EXPECT_NE(p.pixels, q.pixels) << "the same picture as " << other;
         seen.emplace(name, p);

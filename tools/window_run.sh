@@ -22,7 +22,7 @@ stops=(
 )
 # The credits join the list once their scene is in the scene list.
 if grep -q '"119"' assets/scenes/scenes.json; then
-  stops+=("credits   | 119 | 420 | wait 2; key Return; wait 3")
+  stops+=("credits   | 119 | 360 | wait 5")
 fi
 
 # A server of its own, so the run never types into a desktop.
