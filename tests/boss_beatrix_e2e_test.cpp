@@ -1,7 +1,7 @@
 // Beatrix fought on the real scenes and the real frame loop: from the Reed Path (its heart
-// shrine) into Bog Hollow, through her four phases to the end that commits part 1 and leads to
-// part 2, and the rush arena to its graded win. The pilot walks the hero back and forth below
-// her and fires at every heart shown.
+// shrine) over the Boardwalk into Bog Hollow, through her four phases to the end that commits part
+// 1 and leads to part 2, and the rush arena to its graded win. The pilot walks the hero back and
+// forth below her and fires at every heart shown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +43,8 @@ TEST(BeatrixEndToEnd, StoryFromTheReedPathToPartTwo) {
     moveScript::activate = true;
     ASSERT_TRUE(p.Until([] { return Character1::HP == 100; }, 60));
     p.WalkTo({0, 2.2f}, 200);
-    p.WalkTo({0, 4.6f}, 400, 0.3f);
+    ASSERT_TRUE(boss_test::WalkInto(p, {{0, 5.0f}}, 20));
+    ASSERT_TRUE(boss_test::WalkTheBoardwalk(p));
     ASSERT_TRUE(p.Until([&] { return tw.World().ActiveScene() == 19 && FindWitch(tw); }, 300));
     p.Until([] { return false; }, 30);
     ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting

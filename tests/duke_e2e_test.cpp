@@ -81,7 +81,8 @@ void StartStory(testing_support::TestWorld& tw, int scene) {
 bool StartFight(DukePlayer& p) {
     p.strike = false;
     p.rest = {0, -1.2f};
-    bool shown = p.PlayUntil([&] { return p.TheDuke()->Object().ActiveInHierarchy(); }, 60 * 5);
+    // The hall's greeting holds the hero on the way.
+    bool shown = p.PlayUntil([&] { return p.TheDuke()->Object().ActiveInHierarchy(); }, 60 * 90);
     p.Frame();  // the Duke's start
     p.rest = {0, -2.8f};
     p.strike = true;

@@ -1,7 +1,8 @@
-// Part three played on the real frame loop and level data, from the castle yard to the later
-// point: the yard's shrine and loadout, the Duke's door barred by two seals, the Procurator's
-// court and back, a save in the yard and a reload from the pause menu, Nokturne's mausoleum and
-// back, then through the opened door to the Duke's hall, whose fight leads to scene 82.
+// Part three played on the real frame loop and level data, each leg with a save and a reload
+// from the pause menu: the castle yard's shrine and loadout, the Duke's door barred by two seals,
+// the Procurator's court and Nokturne's mausoleum and back; then through the opened door and the
+// Duke's hall to the later point; and from the later point, finding the spells again, through
+// the Duke's vault to the credits and back to the title.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,7 +135,7 @@ class Part3 {
 
 }  // namespace
 
-TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
+TEST(Part3EndToEnd, FromTheCastleYardThroughBothFightsToTheOpenDoor) {
     testing_support::TestWorld tw;
     EventSavingSystem::NewGame(3);
     EventSavingSystem::UsedEvents[45] = true;  // Weiss was spared in part 2
@@ -156,7 +157,7 @@ TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
     // The court: up the stair, the Procurator to his verdict, his leaving, and back down.
     ASSERT_TRUE(p.WalkInto({-2, 5}, 63)) << p.Where();
     ASSERT_TRUE(p.WalkInto({5.2f, 4}, 64)) << p.Where();
-    ASSERT_TRUE(p.Walk({0, -1.2f}));
+    ASSERT_TRUE(p.Walk({0, -1.2f}, 60 * 90)) << "past his greeting";
     ASSERT_TRUE(tw.StepUntil([&] { return tw.World().FindObjectOfType<Procurator>(); }, 60));
     ASSERT_TRUE(p.Fight([&] { return tw.Find("Verdict") != nullptr; }, 60 * 600))
         << "HP " << Character1::HP;
@@ -199,12 +200,39 @@ TEST(Part3EndToEnd, FromTheCastleYardToTheLaterPoint) {
     ASSERT_TRUE(p.WalkInto({-7.5f, 0}, 62)) << p.Where();
     EXPECT_EQ(tw.Find("NokturneSeal"), nullptr);
 
-    // The door is open: the Duke's stair, his hall and the fight that takes the spells.
+    // The door is open.
+    ASSERT_TRUE(p.WalkInto({-7.5f, 0.5f}, 76)) << p.Where();
+}
+
+// The rest of the way to the later point, from the yard as the two fights above leave it: a
+// save in the yard, a reload from the stair, then the Duke's hall and the fight that takes the
+// spells.
+TEST(Part3EndToEnd, FromTheOpenDoorThroughTheDukesHallToTheLaterPoint) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::NewGame(3);
+    for (int e : {21, 22, 46})
+        EventSavingSystem::UsedEvents[static_cast<std::size_t>(e)] = true;
+    EventSavingSystem::ThisLvl = 62;
+    ASSERT_TRUE(tw.LoadScene(62));
+    tw.Step(5);
+    Part3 p(tw);
+    EXPECT_EQ(tw.Find("ProcuratorSeal"), nullptr);
+    EXPECT_EQ(tw.Find("NokturneSeal"), nullptr);
+    ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
+    const Vec2 stone = tw.Require("SavePoint").Position().XY();
+    ASSERT_TRUE(p.UseAt(stone));
+    ASSERT_TRUE(p.WalkInto({-7.5f, 0.5f}, 76)) << p.Where();
+    tw.Require("HeroHud").RequireComponent<QuickMenu>().Load();
+    ASSERT_TRUE(tw.StepUntil([&] { return p.In(62); }, 120));
+    tw.Step(5);
+    EXPECT_LT((p.HeroAt() - stone).Length(), 1.f) << p.Where();
+    EXPECT_EQ(Character1::HP, 100);
+
     ASSERT_TRUE(p.WalkInto({-7.5f, 0.5f}, 76)) << p.Where();
     ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
     ASSERT_TRUE(p.Walk({0, 0.8f}));
     ASSERT_TRUE(p.WalkInto({0, 3.5f}, 77)) << p.Where();
-    ASSERT_TRUE(p.Walk({0, -1.2f}));
+    ASSERT_TRUE(p.Walk({0, -1.2f}, 60 * 90)) << "past his greeting";
     ASSERT_TRUE(tw.StepUntil([&] { return tw.World().FindObjectOfType<Duke>(); }, 60));
     ASSERT_TRUE(p.Fight([&] { return p.In(82); }, 60 * 900, false, true))
         << "HP " << Character1::HP << " hits " << tw.World().FindObjectOfType<Duke>()->PhaseCount;
@@ -265,6 +293,11 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
     duke.leaving = true;
     duke.rest = {5.5f, 0};
     duke.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
+    // Past the record the ledger's cutscene plays; it leaves the hero in the middle of the vault.
+    ASSERT_TRUE(p.Walk({7.3f, 0}));
+    ASSERT_TRUE(tw.StepUntil([&] { return EventSavingSystem::UsedEvents[23]; }, 60 * 30));
+    ASSERT_TRUE(p.Walk({6.0f, 0}));
+    EXPECT_EQ(tw.Find("LedgerLight"), nullptr) << "the cutscene's end takes its props";
     ASSERT_TRUE(p.WalkInto({8.5f, 0}, 119)) << p.Where();
     EXPECT_TRUE(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._UsedEvents[48]);
     // The roll runs out by itself and the title comes back.

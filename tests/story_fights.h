@@ -4,6 +4,9 @@
 // the tests check.
 #pragma once
 
+#include <initializer_list>
+#include <iterator>
+
 #include "boss_pilot.h"
 #include "bosses/beatrix.h"
 #include "bosses/penek_king.h"
@@ -11,6 +14,37 @@
 #include "hero/character1.h"
 
 namespace boss_test {
+
+inline bool Loaded(testing_support::TestWorld& tw, int scene) {
+    return tw.World().ActiveScene() == scene && !tw.World().SceneLoadPending() &&
+           tw.World().FindWithTag("Player");
+}
+
+// Walks the hero along `way` (the last point lies past the room's exit) until `scene` has
+// loaded, holding still while a cutscene or a fade has him.
+inline bool WalkInto(Pilot& p, std::initializer_list<engine::Vec2> way, int scene,
+                     int maxFrames = world_test::FramesFor(90)) {
+    auto next = way.begin();
+    for (int f = 0; f < maxFrames; ++f) {
+        if (Loaded(p.tw, scene)) {
+            p.Until([] { return false; }, 10);
+            return true;
+        }
+        if (!p.tw.World().FindWithTag("Player") || !moveScript::moveyes || moveScript::CSMoveLock) {
+            p.Until([] { return false; }, 1);
+            continue;
+        }
+        if (std::next(next) != way.end() && (*next - p.HeroAt()).Length() < 0.3f) ++next;
+        p.StepToward(*next, 0.f);
+    }
+    return false;
+}
+
+// From the Boardwalk's south end round its walls and into Bog Hollow.
+inline bool WalkTheBoardwalk(Pilot& p) {
+    return WalkInto(
+        p, {{0, -1}, {-4.5f, -1}, {-4.5f, 1}, {-1.5f, 1}, {-1.5f, 3}, {-0.5f, 3}, {-0.5f, 5}}, 19);
+}
 
 // Waits while a talk holds the hero (the meeting before a fight).
 inline bool WaitOutTheTalk(Pilot& p, int maxFrames) {

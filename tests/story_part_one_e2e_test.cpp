@@ -1,10 +1,7 @@
 // Part 1 played on the real scenes and the real frame loop as a new player meets it: the field's
 // heart shrine, west through Millbrook, the Root Path, the PenekKing spared, a save on the Reed
-// Path and a reload from the pause menu, and Beatrix to the load of part 2.
+// Path and a reload from the pause menu, the Boardwalk, and Beatrix to the load of part 2.
 #include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <iterator>
 
 #include "menus_support.h"
 #include "state/event_saving_system.h"
@@ -15,35 +12,13 @@ using boss_test::FightTheKing;
 using boss_test::FightTheWitch;
 using boss_test::FindKing;
 using boss_test::FindWitch;
+using boss_test::Loaded;
 using boss_test::Pilot;
+using boss_test::WalkInto;
 using engine::Vec2;
 using world_test::FramesFor;
 
 namespace {
-
-bool Loaded(testing_support::TestWorld& tw, int scene) {
-    return tw.World().ActiveScene() == scene && !tw.World().SceneLoadPending() &&
-           tw.World().FindWithTag("Player");
-}
-
-// Walks the hero along `way` (the last point lies past the room's exit) until `scene` has
-// loaded, holding still while a cutscene or a fade has him.
-bool WalkInto(Pilot& p, std::initializer_list<Vec2> way, int scene, int maxFrames = FramesFor(90)) {
-    auto next = way.begin();
-    for (int f = 0; f < maxFrames; ++f) {
-        if (Loaded(p.tw, scene)) {
-            p.Until([] { return false; }, 10);
-            return true;
-        }
-        if (!p.tw.World().FindWithTag("Player") || !moveScript::moveyes || moveScript::CSMoveLock) {
-            p.Until([] { return false; }, 1);
-            continue;
-        }
-        if (std::next(next) != way.end() && (*next - p.HeroAt()).Length() < 0.3f) ++next;
-        p.StepToward(*next, 0.f);
-    }
-    return false;
-}
 
 // Walks to a heart shrine and uses it.
 void TakeTheShrine(Pilot& p, Vec2 at) {
@@ -118,7 +93,8 @@ TEST(PartOneEndToEnd, FromTheFieldToPartTwo) {
     EXPECT_TRUE(EventSavingSystem::UsedEvents[9]) << "the choice was in the save";
 
     // Bog Hollow: Beatrix to her end, which commits part 1 and leads to part 2.
-    ASSERT_TRUE(WalkInto(p, {{0, 2.2f}, {0, 5.0f}}, 19));
+    ASSERT_TRUE(WalkInto(p, {{0, 2.2f}, {0, 5.0f}}, 20));
+    ASSERT_TRUE(boss_test::WalkTheBoardwalk(p));
     ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
     ASSERT_TRUE(p.WalkTo({-22.5f, -0.5f}, 200));
     ASSERT_TRUE(p.Until([&] { return FindWitch(tw) && FindWitch(tw)->Stage == 1; }, 10));
@@ -126,4 +102,25 @@ TEST(PartOneEndToEnd, FromTheFieldToPartTwo) {
     EXPECT_TRUE(VesperRoraSaving::ReadFile(VesperRoraSaving::Path())._UsedEvents[11]);
     ASSERT_TRUE(p.Until([&] { return Loaded(tw, 27); }, FramesFor(40)));
     EXPECT_FALSE(tw.LogHas("Error")) << "no step raised";
+}
+
+// The Reed Path reads the PenekKing's end: the fallen king's remarks after a kill, the king
+// himself by the path after a spare, neither before the fight.
+TEST(PartOneEndToEnd, TheReedPathShowsWhatBecameOfTheKing) {
+    struct Case {
+        int event;  // -1: the fight not yet fought
+        bool gone, spared;
+    };
+    for (const Case& c : {Case{8, true, false}, Case{9, false, true}, Case{-1, false, false}}) {
+        SCOPED_TRACE(c.event);
+        testing_support::TestWorld tw;
+        EventSavingSystem::NewGame(1);
+        if (c.event >= 0) EventSavingSystem::UsedEvents[c.event] = true;
+        EventSavingSystem::ThisLvl = 18;
+        ASSERT_TRUE(tw.LoadScene(18));
+        tw.Step(2);
+        EXPECT_EQ(tw.Find("KingGoneTalk") != nullptr, c.gone);
+        EXPECT_EQ(tw.Find("SparedKing") != nullptr, c.spared);
+        EXPECT_EQ(tw.Find("SparedKingTalk") != nullptr, c.spared);
+    }
 }
