@@ -27,10 +27,8 @@ const std::set<std::string> kNoSceneNeeds = {
 
 // Types the rooms being built will place; the lead empties this list at merge.
 const std::set<std::string> kPendingPlacement = {
-    "Achievements",  "ButtonCutScene", "Cat360",         "CatDissapear",   "DeleteObjects",
-    "DukeSwordEpic", "DynamicRess",    "GetAchievement", "GoURL",          "KineticBullet2",
-    "KineticRapier", "KineticStar",    "KineticWall",    "SpeedAnimation", "StartCutsceneOnActive",
-    "moveGame1",     "trackHP",        "wakeup",
+    "Cat360",      "CatDissapear", "DynamicRess",    "GoURL",     "KineticBullet2", "KineticRapier",
+    "KineticStar", "KineticWall",  "SpeedAnimation", "moveGame1", "trackHP",        "wakeup",
 };
 
 std::set<std::string> TypesInAssets() {
