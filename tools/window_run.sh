@@ -48,27 +48,29 @@ play() {  # name scene frames steps
     return 1
   }
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  # A late step (the game already gone) is said, not fatal: the pictures are the verdict.
+  x() { xdotool "$@" || echo "window run: $name: xdotool $* failed" >&2; }
   local step
   IFS=';' read -ra parts <<< "$steps"
   for step in "${parts[@]}"; do
     read -ra w <<< "$step"
     case "${w[0]:-}" in
       wait) sleep "${w[1]}" ;;
-      key) xdotool key "${w[1]}" ;;
+      key) x key "${w[1]}" ;;
       click)
         # Held over a frame or two, as a finger or a real click is.
-        xdotool mousemove --window "$window" "${w[1]}" "${w[2]}" mousedown 1
+        x mousemove --window "$window" "${w[1]}" "${w[2]}" mousedown 1
         sleep 0.15
-        xdotool mouseup 1
+        x mouseup 1
         ;;
       drag)
-        xdotool mousemove --window "$window" "${w[1]}" "${w[2]}" mousedown 1
+        x mousemove --window "$window" "${w[1]}" "${w[2]}" mousedown 1
         sleep 0.1
-        xdotool mousemove --window "$window" $((w[1] + w[3] / 2)) $((w[2] + w[4] / 2))
+        x mousemove --window "$window" $((w[1] + w[3] / 2)) $((w[2] + w[4] / 2))
         sleep 0.1
-        xdotool mousemove --window "$window" $((w[1] + w[3])) $((w[2] + w[4]))
+        x mousemove --window "$window" $((w[1] + w[3])) $((w[2] + w[4]))
         sleep "${w[5]}"
-        xdotool mouseup 1
+        x mouseup 1
         ;;
       "") ;;
       *) echo "window run: $name: unknown step '$step'" >&2; return 1 ;;
