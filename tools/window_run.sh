@@ -10,19 +10,20 @@ build=${1:-build}
 shots=${2:-$build/window-shots}
 
 # One stop a line: name | scene | frames | input, a list of steps separated by ';':
-#   wait S | key KEY (F uses, Return starts) | click X Y | drag X Y DX DY S (press at X Y, move by DX DY, hold S
-#   seconds, release). Positions are window pixels of the 1280x720 window; the touch sticks
+#   wait S | until N S (wait, at most S seconds, until the screen shows N colours or more: the
+#   next page or room is drawn) | key KEY (F uses, Return starts) | click X Y | drag X Y DX DY S
+#   (press at X Y, move by DX DY, hold S seconds, release). Positions are window pixels of the 1280x720 window; the touch sticks
 #   sit at 140 580 (walk) and 1140 580 (aim and cast).
 stops=(
-  "title     | 0   | 480 | wait 2.5; key Return; wait 2; key f; wait 1.5"
-  "part1     | 2   | 240 | wait 1.5; drag 140 580 60 0 0.5"
-  "part2     | 27  | 240 | wait 1.5; drag 140 580 60 0 0.6"
-  "part3     | 62  | 240 | wait 1.5; drag 140 580 0 -60 0.6"
-  "boss      | 104 | 480 | wait 1.5; drag 140 580 0 -60 0.5; wait 2.5; drag 1140 580 0 -60 0.3"
+  "title     | 0   | 900 | wait 2; key Return; until 200 10; wait 0.5; key f; wait 1.5"
+  "part1     | 2   | 300 | until 200 4; wait 0.5; drag 140 580 60 0 0.5"
+  "part2     | 27  | 300 | until 200 4; wait 0.5; drag 140 580 60 0 0.6"
+  "part3     | 62  | 300 | until 200 4; wait 0.5; drag 140 580 0 -60 0.6"
+  "boss      | 104 | 540 | until 200 4; wait 0.5; drag 140 580 0 -60 0.5; wait 2.5; drag 1140 580 0 -60 0.3"
 )
 # The credits join the list once their scene is in the scene list.
 if grep -q '"119"' assets/scenes/scenes.json; then
-  stops+=("credits   | 119 | 360 | wait 5")
+  stops+=("credits   | 119 | 360 | until 24 4; wait 3")
 fi
 
 # A server of its own, so the run never types into a desktop.
@@ -56,6 +57,15 @@ play() {  # name scene frames steps
     read -ra w <<< "$step"
     case "${w[0]:-}" in
       wait) sleep "${w[1]}" ;;
+      until)
+        local end=$((SECONDS + ${w[2]}))
+        while [ $SECONDS -lt $end ]; do
+          local colours
+          colours=$(import -window root png:- 2>/dev/null | identify -format '%k' - 2>/dev/null || echo 0)
+          [ "${colours:-0}" -ge "${w[1]}" ] && break
+          sleep 0.3
+        done
+        ;;
       key) x key "${w[1]}" ;;
       click)
         # Held over a frame or two, as a finger or a real click is.
