@@ -6,6 +6,7 @@
 
 #include "bosses/boss_mode.h"
 #include "bosses/weiss.h"
+#include "heart_shooter.h"
 #include "hero/character1.h"
 #include "menus/main_menu.h"
 #include "platform/ui.h"
@@ -18,38 +19,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-struct Fight {
-    testing_support::TestWorld& tw;
-    int shots = 0;
-    long long lastShot = -100;
-
-    GameObject* Hero() { return tw.World().FindWithTag("Player"); }
-    Weiss* Boss() { return tw.World().FindObjectOfType<Weiss>(); }
-    // Walks the hero onto `at` (the zones and exits react to his body).
-    void StepOn(Vec2 at, int frames = 30) {
-        for (int i = 0; i < frames; ++i) {
-            if (GameObject* h = Hero()) h->SetPosition(at);
-            tw.Step();
-        }
-    }
-    // One frame: the hero stands off, a sword goes into a shown heart now and then.
-    void Frame() {
-        Weiss* boss = Boss();
-        if (boss && boss->MonsterLife.Valid()) {
-            GameObject& heart = boss->MonsterLife->Object();
-            const long long now = tw.World().Time().frameCount;
-            if (heart.ActiveInHierarchy() && now - lastShot > 40) {
-                GameObject& shot =
-                    world_test::Shot(tw.World(), "PlayerBullet2", heart.Position().XY());
-                shot.SetLayer(tw.World().LayerIndex("HeroProjectile"));
-                tw.World().Destroy(shot, 0.2f);
-                lastShot = now;
-                ++shots;
-            }
-        }
-        tw.Step();
-    }
-};
+using Fight = boss_test::HeartShooter<Weiss>;
 
 }  // namespace
 

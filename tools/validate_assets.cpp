@@ -1,8 +1,12 @@
 // Checks every data file under an asset folder: each JSON file parses, every scene of the scene
 // list and every template builds with known component types, fields and references, every
 // progress event number in level data is in the event table, and hearts, monsters and step
-// zones have the references they need.
-// Usage: validate_assets [ASSET_DIR]. Exit status 1 when anything is wrong.
+// zones have the references they need; a walk from the title follows every exit, scene switch
+// and title entry, and finds a named scene that does not exist or does not load and a listed
+// scene nothing reaches.
+// Usage: validate_assets [--unused | --links] [ASSET_DIR]. Exit status 1 when anything is wrong.
+// --unused lists the registered component types no scene or template uses, with their kind,
+// one a line, instead; --links lists every way from a scene to another, one a line.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,6 +18,8 @@
 #include "dialogue/dialogue_data_check.h"
 #include "dialogue/dialogue_mass.h"
 #include "game/game_setup.h"
+#include "game/scene_links.h"
+#include "game/type_use.h"
 #include "menus/menu_checks.h"
 #include "platform/animation.h"
 #include "platform/level_data.h"
@@ -56,7 +62,17 @@ std::set<int> RushTable(const engine::LevelData& levels,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = argc > 1 ? argv[1] : std::string(VESPER_SOURCE_DIR) + "/assets";
+    bool unusedOnly = false, linksOnly = false;
+    std::string root = std::string(VESPER_SOURCE_DIR) + "/assets";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--unused")
+            unusedOnly = true;
+        else if (arg == "--links")
+            linksOnly = true;
+        else
+            root = arg;
+    }
     if (!fs::is_directory(root)) {
         std::fprintf(stderr, "validate_assets: no folder %s\n", root.c_str());
         return 2;
@@ -79,6 +95,22 @@ int main(int argc, char** argv) {
     levels.Install();
     game::SetupGame(world, ro);
     engine::StaticResets::ResetAll();
+    if (unusedOnly) {
+        std::set<std::string> used;
+        for (const char* folder : {"scenes", "templates"}) {
+            if (!fs::is_directory(root + "/" + folder)) continue;
+            for (auto& entry : fs::directory_iterator(root + "/" + folder))
+                if (entry.path().extension() == ".json") try {
+                        game::CollectTypesUsed(
+                            engine::LevelData::ReadJsonFile(entry.path().string()), used);
+                    } catch (const std::exception& e) {
+                        std::fprintf(stderr, "%s\n", e.what());
+                    }
+        }
+        for (const game::UnusedType& t : game::UnusedTypes(world.Registry(), used))
+            std::printf("%s\t%s\n", t.name.c_str(), t.kind.c_str());
+        return 0;
+    }
 
     int problems = 0, files = 0;
     auto report = [&](const std::string& what) {
@@ -164,11 +196,22 @@ int main(int argc, char** argv) {
                     // Reported above.
                 }
     std::vector<std::string> found;
+    game::SceneWalkInput walk;
+    walk.listed = levels.Scenes();
+    walk.templates = templates;
+    walk.codeLinks = game::TitleCodeLinks();
+    try {
+        walk.unreached = game::ReadUnreachedNotes(
+            engine::LevelData::ReadJsonFile(root + "/scenes/scenes.json"), found);
+    } catch (const std::exception&) {
+        // Reported above.
+    }
     for (auto& [index, name] : levels.Scenes()) {
         const std::string where = "scenes/" + name;
         try {
             auto file = levels.SceneFile(index);
             const engine::Json json = engine::LevelData::ReadJsonFile(*file);
+            walk.files[index] = json;
             for (auto& p : CheckDialogueData(json, where, limits))
                 report(p);
             world::CheckLevelFile(json, where, templates, events, found);
@@ -187,8 +230,20 @@ int main(int argc, char** argv) {
             world.Frame();  // removes what the check built
         } catch (const std::exception& e) {
             report("scene " + std::to_string(index) + ": " + e.what());
+            walk.broken[index] = e.what();
         }
     }
+    if (linksOnly) {
+        std::vector<game::SceneLink> links = walk.codeLinks;
+        for (auto& [index, json] : walk.files)
+            for (auto& l : game::SceneLinksOf(json, index, walk.templates))
+                links.push_back(l);
+        for (const game::SceneLink& l : links)
+            std::printf("%d -> %d\t%s\n", l.from, l.to, l.how.c_str());
+        return 0;
+    }
+    for (auto& line : game::WalkScenes(walk))
+        report(line);
     for (auto& [name, json] : templates) {
         const std::string file = "templates/" + name + ".json";
         world::CheckLevelFile(json, file, templates, events, found);

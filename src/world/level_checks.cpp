@@ -108,6 +108,11 @@ void CheckObject(const Json& object, const std::string& where,
 
 }  // namespace
 
+std::vector<std::pair<std::string, Json>> ObjectComponents(
+    const Json& object, const std::map<std::string, Json>& templates) {
+    return Components(object, templates);
+}
+
 std::map<int, std::string> ReadEventTable(const Json& table, const std::string& source,
                                           std::vector<std::string>& problems) {
     std::map<int, std::string> out;

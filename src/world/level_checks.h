@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry.h"
@@ -21,5 +22,10 @@ std::map<int, std::string> ReadEventTable(const engine::Json& table, const std::
 void CheckLevelFile(const engine::Json& file, const std::string& source,
                     const std::map<std::string, engine::Json>& templates,
                     const std::map<int, std::string>& events, std::vector<std::string>& problems);
+
+// The components of an object of a scene or template file as type -> fields: its template's
+// first, then its own, with the instance's field overrides applied.
+std::vector<std::pair<std::string, engine::Json>> ObjectComponents(
+    const engine::Json& object, const std::map<std::string, engine::Json>& templates);
 
 }  // namespace world
