@@ -290,10 +290,9 @@ TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
 // Exits of the rooms being built that still store the arrival point of the next room, or x 0,
 // as their own return position; the lead empties this list at merge. As "scene/object".
 const std::set<std::string> kPendingReturnPositions = {
-    "30/ExitTo28", "30/ExitTo31", "31/ExitTo30", "31/ExitTo32", "32/ExitTo31", "32/ExitTo33",
-    "33/ExitTo32", "33/ExitTo34", "34/ExitTo33", "62/ExitTo70", "63/ExitTo62", "64/ExitTo63",
-    "70/ExitTo62", "70/ExitTo71", "71/ExitTo70", "71/ExitTo72", "72/ExitTo71", "76/ExitOn",
-    "77/ExitBack", "82/ExitTo83", "83/ExitBack", "83/ExitOn",   "84/ExitBack",
+    "62/ExitTo70", "63/ExitTo62", "64/ExitTo63", "70/ExitTo62", "70/ExitTo71",
+    "71/ExitTo70", "71/ExitTo72", "72/ExitTo71", "76/ExitOn",   "77/ExitBack",
+    "82/ExitTo83", "83/ExitBack", "83/ExitOn",   "84/ExitBack",
 };
 
 // Coming back through a door puts the hero just inside it, in every shipped room the hero can
