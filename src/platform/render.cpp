@@ -34,6 +34,7 @@ constexpr long long kChunkKeepFrames = 120;
 // relative to its top-left corner) and the cells it shows tell when it must be made again.
 struct TileChunk {
     SDL_Texture* texture = nullptr;
+    std::unique_ptr<RunPicture> picture;  // its pixels, for copies straight into a surface
     std::vector<int> edgesX, edgesY;
     std::string cells;
     long long used = 0;
@@ -327,6 +328,14 @@ bool MakeChunk(Renderer::Target& t, TileChunk& chunk, int pw, int ph, F&& drawTi
     drawTiles();
     for (auto& [sheet, tex] : t.sheets)
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    chunk.picture.reset();
+    if (SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32)) {
+        if (SDL_RenderReadPixels(t.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) ==
+            0)
+            chunk.picture = std::make_unique<RunPicture>(px);
+        else
+            SDL_FreeSurface(px);
+    }
     SDL_SetRenderTarget(t.sdl, nullptr);
     SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     return true;
@@ -697,8 +706,15 @@ void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& c
                 chunk.cells = cells;
                 SDL_RenderSetClipRect(t.sdl, &clip);
             }
-            Tint(chunk.texture, m.color);
             SDL_Rect dst{edgeX(ax), edgeY(by), pw, ph};
+            // Untinted: opaque runs copied straight, the rest blended as SDL's copy blends.
+            if (chunk.picture &&
+                TintBytes{ToByte(m.color.r), ToByte(m.color.g), ToByte(m.color.b), alpha}.White())
+                if (SDL_Surface* into = DirectSurface(t)) {
+                    chunk.picture->Draw(t.sdl, into, dst.x, dst.y);
+                    continue;
+                }
+            Tint(chunk.texture, m.color);
             SDL_RenderCopy(t.sdl, chunk.texture, nullptr, &dst);
         }
 }

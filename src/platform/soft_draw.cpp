@@ -1,5 +1,6 @@
 #include "platform/soft_draw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -143,6 +144,101 @@ void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface
             d[ao] = static_cast<Uint8>(a + div(inva * d[ao]));
         }
     }
+}
+
+RunPicture::RunPicture(SDL_Surface* surface) : surface_(surface) {
+    if (!surface_) return;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+    const int w = surface_->w, h = surface_->h;
+    rowStart_.reserve(static_cast<std::size_t>(h) + 1);
+    std::vector<Run> row;
+    for (int y = 0; y < h; ++y) {
+        rowStart_.push_back(runs_.size());
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        row.clear();
+        for (int x = 0; x < w; ++x) {
+            const Uint8 a = p[x * 4 + 3];
+            const Kind k = a == 0 ? kClear : a == 255 ? kOpaque : kMixed;
+            if (!row.empty() && row.back().kind == k)
+                ++row.back().w;
+            else
+                row.push_back({x, 1, k});
+        }
+        // Short runs between two left to SDL go to SDL with them: one call instead of many.
+        constexpr int kShort = 8;
+        for (std::size_t a = 0; a < row.size(); ++a) {
+            if (row[a].kind != kMixed) continue;
+            std::size_t b = a + 1;
+            while (b < row.size() && row[b].kind != kMixed && row[b].w < kShort)
+                ++b;
+            if (b < row.size() && row[b].kind == kMixed)
+                for (std::size_t k = a + 1; k < b; ++k)
+                    row[k].kind = kMixed;
+        }
+        for (const Run& r : row) {
+            if (runs_.size() > rowStart_.back() && runs_.back().kind == r.kind)
+                runs_.back().w += r.w;
+            else
+                runs_.push_back(r);
+        }
+    }
+    rowStart_.push_back(runs_.size());
+}
+
+RunPicture::~RunPicture() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::size_t RunPicture::RunsOfRow(int row, const Run** first) const {
+    if (row < 0 || static_cast<std::size_t>(row) + 1 >= rowStart_.size()) return 0;
+    *first = runs_.data() + rowStart_[static_cast<std::size_t>(row)];
+    return rowStart_[static_cast<std::size_t>(row) + 1] - rowStart_[static_cast<std::size_t>(row)];
+}
+
+void RunPicture::Draw(SDL_Renderer* sdl, SDL_Surface* into, int x, int y) const {
+    if (!surface_) return;
+    SDL_RenderFlush(sdl);  // what was queued before lies below
+    SDL_Rect bounds{0, 0, into->w, into->h}, clip;
+    if (SDL_RenderIsClipEnabled(sdl)) {
+        SDL_RenderGetClipRect(sdl, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    SDL_Rect rect{x, y, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&rect, &bounds, &rect)) return;
+    // Opaque pixels are copied as they are, with red and blue swapped, or left to SDL in other
+    // pixel layouts.
+    const SDL_PixelFormat* f = into->format;
+    const bool four = f->BytesPerPixel == 4 && f->Gmask == 0x0000ff00u;
+    const bool same = four && f->Rmask == 0x000000ffu && f->Bmask == 0x00ff0000u;
+    const bool swapped = four && f->Rmask == 0x00ff0000u && f->Bmask == 0x000000ffu;
+    SDL_Rect saved;
+    SDL_GetClipRect(into, &saved);
+    SDL_SetClipRect(into, &bounds);
+    const int x0 = rect.x - x, x1 = x0 + rect.w;
+    for (int row = rect.y - y; row < rect.y - y + rect.h; ++row) {
+        const Uint8* s = static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch;
+        Uint8* d = static_cast<Uint8*>(into->pixels) + (row + y) * into->pitch + x * 4;
+        const Run* r = runs_.data() + rowStart_[static_cast<std::size_t>(row)];
+        const Run* end = runs_.data() + rowStart_[static_cast<std::size_t>(row) + 1];
+        for (; r != end; ++r) {
+            const int a = std::max(r->x, x0), b = std::min(r->x + r->w, x1);
+            if (a >= b || r->kind == kClear) continue;
+            if (r->kind == kOpaque && same) {
+                std::memcpy(d + a * 4, s + a * 4, static_cast<std::size_t>(b - a) * 4);
+            } else if (r->kind == kOpaque && swapped) {
+                for (int i = a; i < b; ++i) {
+                    Uint32 p;
+                    std::memcpy(&p, s + i * 4, 4);
+                    p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                    std::memcpy(d + i * 4, &p, 4);
+                }
+            } else {
+                SDL_Rect from{a, row, b - a, 1}, to{x + a, y + row, b - a, 1};
+                SDL_BlitSurface(surface_, &from, into, &to);
+            }
+        }
+    }
+    SDL_SetClipRect(into, &saved);
 }
 
 SDL_Surface* ScaleAndTint(SDL_Surface* from, SDL_Rect part, int w, int h, TintBytes tint,

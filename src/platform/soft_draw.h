@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,36 @@ void BlendFillSurface(SDL_Renderer* sdl, SDL_Surface* surface, SDL_Rect rect, Ui
 // queued is drawn first.
 void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface* picture, int x,
                          int y);
+
+// A picture (RGBA32) with the runs of each row of clear, opaque and part see-through pixels, so
+// that a plain blended copy of it can copy opaque runs, skip clear ones and leave only the rest
+// to SDL's own blending: the same bytes as SDL's copy of the whole picture, at a fraction of the
+// cost where most pixels are opaque or clear (tile maps, sprites).
+class RunPicture {
+  public:
+    // Takes the surface (RGBA32) and its pixels' runs; null surfaces make an empty picture.
+    explicit RunPicture(SDL_Surface* surface);
+    RunPicture(const RunPicture&) = delete;
+    RunPicture& operator=(const RunPicture&) = delete;
+    ~RunPicture();
+    SDL_Surface* Surface() const { return surface_; }
+    // Copies it onto `into` (4-byte pixels) with its top-left corner at (x, y), within the
+    // renderer's clip rectangle, as SDL's blended copy would. What the renderer queued is drawn
+    // first.
+    void Draw(SDL_Renderer* sdl, SDL_Surface* into, int x, int y) const;
+    // Runs of the picture, row by row (for tests).
+    enum Kind : Uint8 { kClear, kOpaque, kMixed };
+    struct Run {
+        int x, w;
+        Kind kind;
+    };
+    std::size_t RunsOfRow(int row, const Run** first) const;
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    std::vector<Run> runs_;
+    std::vector<std::size_t> rowStart_;  // h + 1 offsets into runs_
+};
 
 // The tint as SDL's colour and alpha modulation bytes.
 struct TintBytes {
