@@ -62,6 +62,21 @@ BENCHMARK(BM_SceneDraw)
     ->Arg(82)
     ->Unit(benchmark::kMillisecond);
 
+// The title's menu as it shows once its opening is over (the cover gone).
+void BM_TitleMenuDraw(benchmark::State& state) {
+    Level level(0);
+    if (!level.ok) return state.SkipWithError("the title did not load");
+    level.world.Frames(60);
+    engine::GameObject* cover = level.world.Find("Cover");
+    if (!cover) return state.SkipWithError("the title has no cover");
+    cover->SetActive(false);
+    auto* r = level.world.GetService<engine::Renderer>();
+    r->RenderToSurface(level.world);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r->RenderToSurface(level.world));
+}
+BENCHMARK(BM_TitleMenuDraw)->Unit(benchmark::kMillisecond);
+
 void BM_Scene1Load(benchmark::State& state) {
     for (auto _ : state) {
         Level level(1);

@@ -507,6 +507,98 @@ TEST_F(RenderFixture, TileMapPicturesFollowEveryChange) {
     }
 }
 
+// A camera is left out when a later one clears all of its viewport with an opaque colour, and
+// only then: what shows is the same either way.
+TEST(Render, CamerasCoveredByALaterOpaqueOneAreLeftOut) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Below", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Above", "position": [100, 100, -10], "components": [{"type": "Camera",
+        "depth": 1}]},
+      {"name": "Red", "position": [0, 0, 0],
+       "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]}]})");
+    auto& above = tw.Require("Above").RequireComponent<Camera>();
+    struct Case {
+        const char* what;
+        std::array<float, 4> viewport;
+        Color background;
+        int depth, drawn;
+        Rgb at660;  // just right of the screen's middle, inside the red square
+    } cases[] = {
+        {"covered", {0, 0, 1, 1}, {0, 0.5f, 0, 1}, 1, 0, {0, 128, 0}},
+        {"see-through", {0, 0, 1, 1}, {0, 1, 0, 0.5f}, 1, 1, {128, 128, 0}},
+        {"left half only", {0, 0, 0.5f, 1}, {0, 0.5f, 0, 1}, 1, 1, {255, 0, 0}},
+        {"drawn first", {0, 0, 1, 1}, {0, 0.5f, 0, 1}, -1, 1, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        above.viewport = c.viewport;
+        above.backgroundColor = c.background;
+        above.depth = c.depth;
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.what;
+        EXPECT_TRUE(IsColour(s, 660, 360, c.at660)) << c.what;
+    }
+}
+
+// An opaque fill over the whole screen hides the world and the UI before it, and only that.
+TEST(Render, AnOpaqueFullScreenFillHidesWhatIsBeforeIt) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Red", "position": [0, 0, 0],
+       "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Before", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "sizeDelta": [100, 100]},
+          {"type": "Image", "color": [0, 0, 1, 1]}]},
+        {"name": "Cover", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]},
+          {"type": "Image", "color": [0, 0.5, 0, 1]}]},
+        {"name": "After", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+           "sizeDelta": [100, 100]},
+          {"type": "Image", "color": [1, 1, 0, 1]}]}]}]})");
+    auto& cover = tw.Require("Cover");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int drawn;
+        Rgb middle, bottomLeft, topRight;
+    } cases[] = {
+        {"opaque", [] {}, 0, {0, 128, 0}, {0, 128, 0}, {255, 255, 0}},
+        {"nearly opaque",
+         [&] { cover.RequireComponent<Image>().color.a = 0.9f; },
+         1,
+         {26, 115, 0},
+         {0, 115, 26},
+         {255, 255, 0}},
+        {"smaller than the screen",
+         [&] {
+             cover.RequireComponent<Image>().color.a = 1;
+             cover.RequireComponent<RectTransform>().anchorMin = {0, 0.01f};
+         },
+         1,
+         {0, 128, 0},
+         {0, 0, 255},
+         {255, 255, 0}},
+        {"hidden", [&] { cover.SetActive(false); }, 1, {255, 0, 0}, {0, 0, 255}, {255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        tw.Step();
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.what;
+        EXPECT_TRUE(IsColour(s, 640, 360, c.middle)) << c.what;
+        EXPECT_TRUE(IsColour(s, 5, 715, c.bottomLeft)) << c.what;
+        EXPECT_TRUE(IsColour(s, 1275, 5, c.topRight)) << c.what;
+    }
+}
+
 // Odd maps draw what they can and never index outside a row or overflow a cell number.
 TEST(Render, OddTileMapsAndCamerasDrawSafely) {
     TestWorld tw;

@@ -153,6 +153,20 @@ bool UnitScale(Renderer::Target& t) {
     return sx == 1 && sy == 1;
 }
 
+bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+}
+
+// Whether the logical picture is all the target shows (no letterbox bars around it).
+bool LogicalIsWhole(Renderer::Target& t) {
+    if (t.surface) return true;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(t.sdl, &vp);
+    int w = 0, h = 0;
+    return UnitScale(t) && SDL_GetRendererOutputSize(t.sdl, &w, &h) == 0 && vp.x == 0 &&
+           vp.y == 0 && vp.w == w && vp.h == h;
+}
+
 // The surface software drawing may write into straight (after a flush of what is queued): the
 // off-screen one, or a software window's own where logical and window pixels are the same.
 SDL_Surface* DirectSurface(Renderer::Target& t) {
@@ -383,7 +397,6 @@ void Renderer::DrawFrame(World& world, Target& t) {
     SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 255);
     SDL_RenderSetClipRect(t.sdl, nullptr);
-    SDL_RenderClear(t.sdl);
 
     std::vector<Camera*> cameras;
     world.Live<Camera>().ForEach([&](Component& c) {
@@ -391,6 +404,133 @@ void Renderer::DrawFrame(World& world, Target& t) {
     });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // UI, canvas by canvas. A first pass only finds the last opaque fill over the whole screen:
+    // nothing before it, world or UI, can be seen.
+    const SDL_Rect whole{0, 0, options_.logicalWidth, H};
+    int uiStep = 0, uiFrom = 0, uiCover = -1;
+    bool counting = true;
+    if (t.texts.size() > 512) t.ClearTexts();  // typed dialogue makes a new text every letter
+    auto sdlRect = [&](const UiRect& r) {
+        SDL_Rect o{static_cast<int>(std::lround(r.x)),
+                   static_cast<int>(std::lround(H - r.y - r.height)), 0, 0};
+        o.w = static_cast<int>(std::lround(r.x + r.width)) - o.x;
+        o.h = static_cast<int>(std::lround(H - r.y)) - o.y;
+        return o;
+    };
+    std::function<void(const GameObject&, float)> walk = [&](const GameObject& o, float scale) {
+        if (!o.ActiveSelf() || !o.Alive()) return;
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            UiRect r = rt->ScreenRect();
+            SDL_Rect dst = sdlRect(r);
+            auto* img = o.GetComponent<Image>();
+            const int imgStep = img && img->Enabled() ? uiStep++ : -1;
+            if (counting && imgStep >= 0 && img->sprite.empty() && ToByte(img->color.a) == 255 &&
+                Covers(dst, whole))
+                uiCover = imgStep;
+            if (!counting && imgStep >= uiFrom) {
+                const Sprite* sp = img->sprite.empty() ? nullptr : img->Resolve(sprites_);
+                SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
+                if (tex) {
+                    if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {
+                        float k = std::min(float(dst.w) / sp->rect.w, float(dst.h) / sp->rect.h);
+                        int w = static_cast<int>(sp->rect.w * k),
+                            h = static_cast<int>(sp->rect.h * k);
+                        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+                    }
+                    SDL_Rect src = ToSdl(sp->rect);
+                    if (ToByte(img->color.a) > 0)
+                        CopyPicture(t, tex, sp->sheet->surface, src, dst, img->color);
+                } else if (img->sprite.empty()) {
+                    FillRect(t, dst, img->color);
+                }
+            }
+            if (auto* tx = o.GetComponent<Text>();
+                tx && tx->Enabled() && !tx->text.empty() && uiStep++ >= uiFrom && !counting) {
+                // Pixel size bounded: each size is a font kept open, and a huge one renders
+                // gigantic surfaces.
+                float wantPx = static_cast<float>(tx->fontSize) * scale;
+                int px = wantPx >= 1 ? static_cast<int>(std::lround(std::min(wantPx, 1000.f))) : 0;
+                TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
+                int wrap = std::max(0, dst.w);
+                int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
+                std::string& key = t.textKey;  // reused: no new string per text per frame
+                key.clear();
+                key.append(std::to_string(px)).append("|").append(std::to_string(wrap));
+                key.append("|").append(std::to_string(ha)).append("|").append(tx->text);
+                auto it = t.texts.find(key);
+                if (font && it == t.texts.end()) {
+                    TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                  : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+                    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, tx->text.c_str(),
+                                                                    SDL_Color{255, 255, 255, 255},
+                                                                    static_cast<Uint32>(wrap));
+                    Target::TextTexture tt;
+                    if (s) {
+                        tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
+                        tt.w = s->w;
+                        tt.h = s->h;
+                        tt.surface = s;
+                        if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
+                    }
+                    if (!tt.texture)
+                        Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
+                    it = t.texts.emplace(key, tt).first;
+                }
+                if (font && it->second.texture && ToByte(tx->color.a) > 0) {
+                    auto& tt = it->second;
+                    int x = ha == 0   ? dst.x
+                            : ha == 1 ? dst.x + (dst.w - tt.w) / 2
+                                      : dst.x + dst.w - tt.w;
+                    int y = va == 0   ? dst.y
+                            : va == 1 ? dst.y + (dst.h - tt.h) / 2
+                                      : dst.y + dst.h - tt.h;
+                    SDL_Rect td{x, y, tt.w, tt.h};
+                    CopyPicture(t, tt.texture, tt.surface, {0, 0, tt.w, tt.h}, td, tx->color);
+                }
+            }
+        }
+        for (auto* ch : o.Children()) {
+            if (SortsOnItsOwn(*ch)) continue;  // drawn as a canvas of its own
+            float s = scale;
+            if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
+                s = c->scaleFactor;
+            walk(*ch, s);
+        }
+    };
+    const std::vector<Canvas*> canvases = CanvasesInOrder(world);
+    for (Canvas* c : canvases)
+        walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+    counting = false;
+    uiStep = 0;
+    if (uiCover >= 0) {
+        uiFrom = uiCover;
+        cameras.clear();
+    }
+
+    // A camera whose viewport a later one clears with an opaque colour is not seen at all.
+    auto clipOf = [&](Camera* cam) {
+        ScreenRect vr = cam->PixelRect();
+        return SDL_Rect{static_cast<int>(std::lround(vr.x)),
+                        static_cast<int>(std::lround(H - vr.y - vr.height)),
+                        static_cast<int>(std::lround(vr.width)),
+                        static_cast<int>(std::lround(vr.height))};
+    };
+    std::vector<Camera*> seenCameras;
+    bool wholeCleared = uiCover >= 0;  // by something opaque over the whole target
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const SDL_Rect mine = clipOf(cameras[i]);
+        bool hidden = false;
+        for (size_t j = i + 1; j < cameras.size() && !hidden; ++j)
+            hidden =
+                ToByte(cameras[j]->backgroundColor.a) == 255 && Covers(clipOf(cameras[j]), mine);
+        if (hidden) continue;
+        seenCameras.push_back(cameras[i]);
+        wholeCleared = wholeCleared || (ToByte(cameras[i]->backgroundColor.a) == 255 &&
+                                        Covers(mine, {0, 0, options_.logicalWidth, H}));
+    }
+    cameras.swap(seenCameras);
+    if (!wholeCleared || !LogicalIsWhole(t)) SDL_RenderClear(t.sdl);
 
     // What every camera sees, in world units; sprites outside all of them are left out before
     // sorting (each camera culls exactly again when drawing).
@@ -452,11 +592,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
 
     ++t.frame;
     for (Camera* cam : cameras) {
-        ScreenRect vr = cam->PixelRect();
-        SDL_Rect clip{static_cast<int>(std::lround(vr.x)),
-                      static_cast<int>(std::lround(H - vr.y - vr.height)),
-                      static_cast<int>(std::lround(vr.width)),
-                      static_cast<int>(std::lround(vr.height))};
+        SDL_Rect clip = clipOf(cam);
         SDL_RenderSetClipRect(t.sdl, &clip);
         FillRect(t, clip, cam->backgroundColor);
         float ppu = cam->PixelsPerUnit();
@@ -496,91 +632,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
     }
     SDL_RenderSetClipRect(t.sdl, nullptr);
 
-    // UI, canvas by canvas.
-    if (t.texts.size() > 512) t.ClearTexts();  // typed dialogue makes a new text every letter
-    auto sdlRect = [&](const UiRect& r) {
-        SDL_Rect o{static_cast<int>(std::lround(r.x)),
-                   static_cast<int>(std::lround(H - r.y - r.height)), 0, 0};
-        o.w = static_cast<int>(std::lround(r.x + r.width)) - o.x;
-        o.h = static_cast<int>(std::lround(H - r.y)) - o.y;
-        return o;
-    };
-    std::function<void(const GameObject&, float)> walk = [&](const GameObject& o, float scale) {
-        if (!o.ActiveSelf() || !o.Alive()) return;
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-            UiRect r = rt->ScreenRect();
-            SDL_Rect dst = sdlRect(r);
-            if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) {
-                const Sprite* sp = img->sprite.empty() ? nullptr : img->Resolve(sprites_);
-                SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
-                if (tex) {
-                    if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {
-                        float k = std::min(float(dst.w) / sp->rect.w, float(dst.h) / sp->rect.h);
-                        int w = static_cast<int>(sp->rect.w * k),
-                            h = static_cast<int>(sp->rect.h * k);
-                        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-                    }
-                    SDL_Rect src = ToSdl(sp->rect);
-                    if (ToByte(img->color.a) > 0)
-                        CopyPicture(t, tex, sp->sheet->surface, src, dst, img->color);
-                } else if (img->sprite.empty()) {
-                    FillRect(t, dst, img->color);
-                }
-            }
-            if (auto* tx = o.GetComponent<Text>(); tx && tx->Enabled() && !tx->text.empty()) {
-                // Pixel size bounded: each size is a font kept open, and a huge one renders
-                // gigantic surfaces.
-                float wantPx = static_cast<float>(tx->fontSize) * scale;
-                int px = wantPx >= 1 ? static_cast<int>(std::lround(std::min(wantPx, 1000.f))) : 0;
-                TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
-                int wrap = std::max(0, dst.w);
-                int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
-                std::string& key = t.textKey;  // reused: no new string per text per frame
-                key.clear();
-                key.append(std::to_string(px)).append("|").append(std::to_string(wrap));
-                key.append("|").append(std::to_string(ha)).append("|").append(tx->text);
-                auto it = t.texts.find(key);
-                if (font && it == t.texts.end()) {
-                    TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                                  : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                            : TTF_WRAPPED_ALIGN_RIGHT);
-                    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, tx->text.c_str(),
-                                                                    SDL_Color{255, 255, 255, 255},
-                                                                    static_cast<Uint32>(wrap));
-                    Target::TextTexture tt;
-                    if (s) {
-                        tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
-                        tt.w = s->w;
-                        tt.h = s->h;
-                        tt.surface = s;
-                        if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
-                    }
-                    if (!tt.texture)
-                        Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
-                    it = t.texts.emplace(key, tt).first;
-                }
-                if (font && it->second.texture && ToByte(tx->color.a) > 0) {
-                    auto& tt = it->second;
-                    int x = ha == 0   ? dst.x
-                            : ha == 1 ? dst.x + (dst.w - tt.w) / 2
-                                      : dst.x + dst.w - tt.w;
-                    int y = va == 0   ? dst.y
-                            : va == 1 ? dst.y + (dst.h - tt.h) / 2
-                                      : dst.y + dst.h - tt.h;
-                    SDL_Rect td{x, y, tt.w, tt.h};
-                    CopyPicture(t, tt.texture, tt.surface, {0, 0, tt.w, tt.h}, td, tx->color);
-                }
-            }
-        }
-        for (auto* ch : o.Children()) {
-            if (SortsOnItsOwn(*ch)) continue;  // drawn as a canvas of its own
-            float s = scale;
-            if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
-                s = c->scaleFactor;
-            walk(*ch, s);
-        }
-    };
-    for (Canvas* c : CanvasesInOrder(world))
+    for (Canvas* c : canvases)
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
     t.pictures.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
                                      static_cast<std::size_t>(options_.logicalHeight));
