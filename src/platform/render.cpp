@@ -16,94 +16,12 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/render_target.h"
 #include "platform/soft_draw.h"
 #include "platform/tilemap.h"
 #include "platform/ui.h"
 
 namespace engine {
-
-namespace {
-// Cells per chunk side; a chunk's picture is at most kMaxChunkPixels on a side (else its tiles
-// are drawn one by one).
-constexpr int kChunkCells = 16;
-constexpr int kMaxChunkPixels = 2048;
-// Chunks not drawn for this many frames give their pictures back.
-constexpr long long kChunkKeepFrames = 120;
-
-// One chunk's picture at the screen scale it was made for: the tile edges (screen pixels
-// relative to its top-left corner) and the cells it shows tell when it must be made again.
-struct TileChunk {
-    SDL_Texture* texture = nullptr;
-    std::unique_ptr<RunPicture> picture;  // its pixels, for copies straight into a surface
-    std::vector<int> edgesX, edgesY;
-    std::string cells;
-    long long used = 0;
-    TileChunk() = default;
-    TileChunk(const TileChunk&) = delete;
-    TileChunk& operator=(const TileChunk&) = delete;
-    ~TileChunk() {
-        if (texture) SDL_DestroyTexture(texture);
-    }
-};
-
-struct TileCache {
-    std::weak_ptr<Component> map, camera;
-    std::array<const Sprite*, 256> bySymbol{};
-    std::map<std::pair<int, int>, std::unique_ptr<TileChunk>> chunks;
-};
-}  // namespace
-
-struct Renderer::Target {
-    SDL_Renderer* sdl = nullptr;
-    bool owned = false;
-    int height = 720;  // logical height, for flipping y
-    std::unordered_map<const SpriteSheet*, SDL_Texture*> sheets;
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;  // kept for tinted pictures of the text
-        int w = 0, h = 0;
-    };
-    std::unordered_map<std::string, TextTexture> texts;
-    std::string textKey;
-    // Software drawing: tile maps as cached pictures of whole chunks, per map and camera.
-    bool chunked = false;
-    SDL_Surface* surface = nullptr;  // the off-screen RGBA surface drawn into, if any
-    SDL_Window* window = nullptr;    // the window drawn into, if any
-    std::map<std::pair<const Tilemap*, const Camera*>, TileCache> tileCaches;
-    // Software drawing: stretched or tinted pictures at their screen size (picture_cache.h).
-    PictureCache pictures;
-    long long frame = 0;
-
-    ~Target() {
-        tileCaches.clear();
-        ClearTexts();
-        pictures.Clear();
-        for (auto& [s, t] : sheets)
-            if (t) SDL_DestroyTexture(t);
-        if (owned && sdl) SDL_DestroyRenderer(sdl);
-    }
-    void ClearTexts() {
-        pictures.Clear();  // some were made from the texts' surfaces
-        for (auto& [k, t] : texts) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
-            if (t.surface) SDL_FreeSurface(t.surface);
-        }
-        texts.clear();
-    }
-    SDL_Texture* SheetTexture(const SpriteSheet* sheet) {
-        auto it = sheets.find(sheet);
-        if (it != sheets.end()) return it->second;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sheet->surface);
-        if (!t) Log::Line("Sprite sheet '", sheet->name, "' has no texture: ", SDL_GetError());
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            // Pixel art, packed in sheets: smoothing would bleed neighbouring cells into seams.
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        }
-        sheets.emplace(sheet, t);
-        return t;
-    }
-};
 
 struct Renderer::Fonts {
     std::string file;
@@ -134,53 +52,6 @@ struct Renderer::Fonts {
 };
 
 namespace {
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
-void Tint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(t, ToByte(c.a));
-}
-
-SDL_Rect ToSdl(const PixelRect& r) {
-    return {r.x, r.y, r.w, r.h};
-}
-
-bool UnitScale(Renderer::Target& t) {
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(t.sdl, &sx, &sy);
-    return sx == 1 && sy == 1;
-}
-
-bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
-}
-
-// Whether the logical picture is all the target shows (no letterbox bars around it).
-bool LogicalIsWhole(Renderer::Target& t) {
-    if (t.surface) return true;
-    SDL_Rect vp;
-    SDL_RenderGetViewport(t.sdl, &vp);
-    int w = 0, h = 0;
-    return UnitScale(t) && SDL_GetRendererOutputSize(t.sdl, &w, &h) == 0 && vp.x == 0 &&
-           vp.y == 0 && vp.w == w && vp.h == h;
-}
-
-// The surface software drawing may write into straight (after a flush of what is queued): the
-// off-screen one, or a software window's own where logical and window pixels are the same.
-SDL_Surface* DirectSurface(Renderer::Target& t) {
-    if (!t.chunked || SDL_GetRenderTarget(t.sdl)) return nullptr;
-    if (t.surface) return t.surface;
-    if (!t.window) return nullptr;
-    SDL_Rect vp;
-    SDL_RenderGetViewport(t.sdl, &vp);
-    if (!UnitScale(t) || vp.x != 0 || vp.y != 0) return nullptr;
-    SDL_RenderFlush(t.sdl);
-    SDL_Surface* into = SDL_GetWindowSurface(t.window);
-    return into && into->format->BytesPerPixel == 4 ? into : nullptr;
-}
-
 // A cached picture drawn at (x, y). `exact`: with the arithmetic of SDL's modulated or stretched
 // copies, as the copy it stands for would have blended; else with SDL's plain copy. False when
 // it cannot be drawn so.
@@ -312,49 +183,6 @@ Color Renderer::PixelAt(const SDL_Surface* s, int x, int y) {
 }
 
 namespace {
-// Draws a chunk's picture of pw x ph pixels (made again when its size changed); false when the
-// target cannot hold one. Tiles are copied as they are, alpha too: the map's tint applies to
-// the whole picture when it is drawn.
-template <class F>
-bool MakeChunk(Renderer::Target& t, TileChunk& chunk, int pw, int ph, F&& drawTiles) {
-    int tw = 0, th = 0;
-    if (chunk.texture) SDL_QueryTexture(chunk.texture, nullptr, nullptr, &tw, &th);
-    if (chunk.texture && (tw != pw || th != ph)) {
-        SDL_DestroyTexture(chunk.texture);
-        chunk.texture = nullptr;
-    }
-    if (!chunk.texture) {
-        chunk.texture =
-            SDL_CreateTexture(t.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
-        if (!chunk.texture) return false;
-        SDL_SetTextureBlendMode(chunk.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(chunk.texture, SDL_ScaleModeNearest);
-    }
-    if (SDL_SetRenderTarget(t.sdl, chunk.texture) != 0) return false;
-    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 0);
-    SDL_RenderClear(t.sdl);
-    for (auto& [sheet, tex] : t.sheets)
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            Tint(tex, {1, 1, 1, 1});
-        }
-    drawTiles();
-    for (auto& [sheet, tex] : t.sheets)
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    chunk.picture.reset();
-    if (SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32)) {
-        if (SDL_RenderReadPixels(t.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) ==
-            0)
-            chunk.picture = std::make_unique<RunPicture>(px);
-        else
-            SDL_FreeSurface(px);
-    }
-    SDL_SetRenderTarget(t.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    return true;
-}
-
 // Draws one sprite with its pivot at a screen point (SDL coordinates, y down).
 bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_FPoint at,
                   Vec2 sizePx, float angleDeg, bool flipX, bool flipY, Color color,
@@ -636,139 +464,6 @@ void Renderer::DrawFrame(World& world, Target& t) {
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
     t.pictures.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
                                      static_cast<std::size_t>(options_.logicalHeight));
-}
-
-void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip) {
-    Vec2 origin = m.Object().Position().XY() + m.Origin(), cell = m.cellSize;
-    if (cell.x <= 0 || cell.y <= 0) return;
-    Vec2 half = cam.HalfExtents();
-    Vec3 cp = cam.Object().Position();
-    const int w = m.Width(), h = m.Height();
-    // The visible cells, clamped to the map in double before any cast: a far camera or a tiny
-    // cell must not overflow the int conversion.
-    auto cellIndex = [](double v, int count) {
-        if (!(v >= 0)) return -1;  // also NaN
-        return v >= count ? count : static_cast<int>(v);
-    };
-    int x0 = std::max(0, cellIndex(std::floor((cp.x - half.x - origin.x) / cell.x), w));
-    int x1 = std::min(w - 1, cellIndex(std::floor((cp.x + half.x - origin.x) / cell.x), w));
-    int y0 = std::max(0, cellIndex(std::floor((cp.y - half.y - origin.y) / cell.y), h));
-    int y1 = std::min(h - 1, cellIndex(std::floor((cp.y + half.y - origin.y) / cell.y), h));
-    if (x0 > x1 || y0 > y1) return;
-    std::array<const Sprite*, 256> bySymbol{};  // no map built per frame
-    for (auto& [c, name] : m.legend.sprites)
-        bySymbol[static_cast<unsigned char>(c)] = sprites_.Find(name);
-    auto tileAt = [&](int x, int y) -> const Sprite* {
-        return bySymbol[static_cast<unsigned char>(m.CellAt(x, y))];
-    };
-
-    // Screen edges of columns and rows, rounded from world corners, so neighbours share them:
-    // no seams. Row edges fall as y rises (the screen's y points down).
-    const int H = t.height;
-    auto edgeX = [&](int x) {
-        return static_cast<int>(std::lround(cam.WorldToScreen(Vec2{origin.x + x * cell.x, 0}).x));
-    };
-    auto edgeY = [&](int y) {
-        return static_cast<int>(
-            std::lround(H - cam.WorldToScreen(Vec2{0, origin.y + y * cell.y}).y));
-    };
-    // One tile, its picture's top-left corner at (dx, dy) on the target.
-    auto drawTile = [&](int x, int y, int dx, int dy) {
-        const Sprite* sp = tileAt(x, y);
-        SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
-        if (!tex) return false;
-        int left = edgeX(x), top = edgeY(y + 1);
-        SDL_Rect dst{left - dx, top - dy, edgeX(x + 1) - left, edgeY(y) - top};
-        SDL_Rect src = ToSdl(sp->rect);
-        SDL_RenderCopy(t.sdl, tex, &src, &dst);
-        return true;
-    };
-    Uint8 alpha = ToByte(m.color.a);
-    auto drawDirect = [&](int ax, int bx, int ay, int by, bool count) {
-        for (int y = ay; y <= by; ++y)
-            for (int x = ax; x <= bx; ++x)
-                if (const Sprite* sp = tileAt(x, y))
-                    if (SDL_Texture* tex = t.SheetTexture(sp->sheet)) {
-                        Tint(tex, m.color);
-                        drawTile(x, y, 0, 0);
-                        if (count) ++drawn_;
-                    }
-    };
-    float chunkPx = std::max(cell.x, cell.y) * cam.PixelsPerUnit() * kChunkCells;
-    if (!t.chunked || !(chunkPx <= kMaxChunkPixels) || alpha == 0) {
-        drawDirect(x0, x1, y0, y1, true);
-        return;
-    }
-
-    TileCache& cache = t.tileCaches[{&m, &cam}];
-    if (cache.map.lock().get() != &m || cache.camera.lock().get() != &cam ||
-        cache.bySymbol != bySymbol) {
-        cache.chunks.clear();
-        cache.map = m.weak_from_this();
-        cache.camera = cam.weak_from_this();
-        cache.bySymbol = bySymbol;
-    }
-    // Every sheet of the legend has its texture before a chunk's picture is drawn.
-    for (const Sprite* sp : bySymbol)
-        if (sp) t.SheetTexture(sp->sheet);
-    std::vector<int> edgesX, edgesY;
-    std::string cells;
-    for (int cy = y0 / kChunkCells; cy <= y1 / kChunkCells; ++cy)
-        for (int cx = x0 / kChunkCells; cx <= x1 / kChunkCells; ++cx) {
-            const int ax = cx * kChunkCells, bx = std::min(ax + kChunkCells, w);
-            const int ay = cy * kChunkCells, by = std::min(ay + kChunkCells, h);
-            // Tiles count as drawn when visible, as they would one by one.
-            cells.clear();
-            for (int y = ay; y < by; ++y)
-                for (int x = ax; x < bx; ++x) {
-                    char c = m.CellAt(x, y);
-                    cells.push_back(c);
-                    if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && bySymbol[uint8_t(c)] &&
-                        t.SheetTexture(bySymbol[uint8_t(c)]->sheet))
-                        ++drawn_;
-                }
-            edgesX.clear();
-            edgesY.clear();
-            for (int x = ax; x <= bx; ++x)
-                edgesX.push_back(edgeX(x) - edgeX(ax));
-            for (int y = ay; y <= by; ++y)
-                edgesY.push_back(edgeY(y) - edgeY(by));
-            const int pw = edgesX.back(), ph = edgesY.front();
-            if (pw <= 0 || ph <= 0) continue;  // a speck: nothing to see
-            auto& slot = cache.chunks[{cx, cy}];
-            if (!slot) slot = std::make_unique<TileChunk>();
-            TileChunk& chunk = *slot;
-            chunk.used = t.frame;
-            if (!chunk.texture || chunk.edgesX != edgesX || chunk.edgesY != edgesY ||
-                chunk.cells != cells) {
-                if (!MakeChunk(t, chunk, pw, ph, [&] {
-                        for (int y = ay; y < by; ++y)
-                            for (int x = ax; x < bx; ++x)
-                                drawTile(x, y, edgeX(ax), edgeY(by));
-                    })) {
-                    // No picture to be had: its tiles one by one (counted above already).
-                    cache.chunks.erase({cx, cy});
-                    SDL_RenderSetClipRect(t.sdl, &clip);
-                    drawDirect(std::max(ax, x0), std::min(bx - 1, x1), std::max(ay, y0),
-                               std::min(by - 1, y1), false);
-                    continue;
-                }
-                chunk.edgesX = edgesX;
-                chunk.edgesY = edgesY;
-                chunk.cells = cells;
-                SDL_RenderSetClipRect(t.sdl, &clip);
-            }
-            SDL_Rect dst{edgeX(ax), edgeY(by), pw, ph};
-            // Untinted: opaque runs copied straight, the rest blended as SDL's copy blends.
-            if (chunk.picture &&
-                TintBytes{ToByte(m.color.r), ToByte(m.color.g), ToByte(m.color.b), alpha}.White())
-                if (SDL_Surface* into = DirectSurface(t)) {
-                    chunk.picture->Draw(t.sdl, into, dst.x, dst.y);
-                    continue;
-                }
-            Tint(chunk.texture, m.color);
-            SDL_RenderCopy(t.sdl, chunk.texture, nullptr, &dst);
-        }
 }
 
 void Renderer::Draw(World& world) {
