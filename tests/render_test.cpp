@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/camera.h"
@@ -596,6 +597,49 @@ TEST(Render, AnOpaqueFullScreenFillHidesWhatIsBeforeIt) {
         EXPECT_TRUE(IsColour(s, 640, 360, c.middle)) << c.what;
         EXPECT_TRUE(IsColour(s, 5, 715, c.bottomLeft)) << c.what;
         EXPECT_TRUE(IsColour(s, 1275, 5, c.topRight)) << c.what;
+    }
+}
+
+// Turned sprites drawn again from the pictures kept of SDL's rotated copy land on the same
+// bytes as SDL's copy itself (the first frame draws every turn with SDL): at whole and part
+// pixels, partly off the screen, scaled, mirrored and tinted.
+TEST(Render, TurnedSpritesKeptAsPicturesDrawAsSdlsRotatedCopy) {
+    TestWorld tw;
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "backgroundColor": [0.2, 0.3, 0.4]}]},
+      {"name": "A", "position": [0, 0, 0], "rotation": 30,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/crate"}]},
+      {"name": "B", "position": [-2.013, 1.377, 0], "rotation": -71.5, "scale": [1.7, 0.8],
+       "components": [{"type": "SpriteRenderer", "sprite": "hero/left_1", "flipX": true}]},
+      {"name": "C", "position": [-8.85, 4.93, 0], "rotation": 45,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/figure"}]},
+      {"name": "D", "position": [3.31, -2.26, 0], "rotation": 200, "scale": [-2, 2],
+       "components": [{"type": "SpriteRenderer", "sprite": "objects/save_point",
+                       "color": [1, 0.5, 0.25, 0.6]}]},
+      {"name": "E", "position": [5.5, 2.2, 0], "rotation": 90,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/gem", "flipY": true,
+                       "color": [1, 1, 1, 0.5]}]},
+      {"name": "Under", "position": [5.4, 2.1, 0], "rotation": 12,
+       "components": [{"type": "SpriteRenderer", "sprite": "hero/down_0", "sortingOrder": -1}]}
+    ]})");
+    auto copy = [](SDL_Surface* s) {
+        std::vector<Uint8> px(static_cast<const Uint8*>(s->pixels),
+                              static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+        return px;
+    };
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Renderer::Get().DrawnLastFrame(), 6);
+    const std::vector<Uint8> bySdl = copy(s);
+    for (int frame = 2; frame <= 3; ++frame) {
+        s = Renderer::Get().RenderToSurface();
+        std::vector<Uint8> kept = copy(s);
+        ASSERT_EQ(kept.size(), bySdl.size());
+        int bad = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            bad += kept[i] != bySdl[i];
+        EXPECT_EQ(bad, 0) << "frame " << frame;
     }
 }
 

@@ -62,6 +62,10 @@ bool DrawCached(Renderer::Target& t, const PictureCache::Picture& pic, int x, in
         BlendPictureSurface(t.sdl, into, pic.surface, x, y);
         return true;
     }
+    if (SDL_Surface* into = DirectSurface(t)) {
+        PictureCache::RunsOf(pic).Draw(t.sdl, into, x, y);
+        return true;
+    }
     SDL_Texture* tex = PictureCache::TextureOf(t.sdl, pic);
     if (!tex) return false;
     SDL_Rect dst{x, y, pic.surface->w, pic.surface->h};
@@ -165,6 +169,7 @@ void Renderer::SetSpriteFolder(const std::string& folder) {
         if (t) {
             t->tileCaches.clear();
             t->pictures.Clear();
+            t->turned.Clear();
             for (auto& [sheet, tex] : t->sheets)
                 if (tex) SDL_DestroyTexture(tex);
             t->sheets.clear();
@@ -183,6 +188,43 @@ Color Renderer::PixelAt(const SDL_Surface* s, int x, int y) {
 }
 
 namespace {
+// SDL's rotated copy of `src` of `tex` into a clear picture, the destination corner at a whole
+// pixel, kept in `into` when every pixel is clear or opaque (blending others onto clear pixels
+// would not give SDL's pixels back).
+void MakeTurned(Renderer::Target& t, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                SDL_FPoint pivot, float angleDeg, SDL_RendererFlip flip, TurnedCache::Entry& into) {
+    const float reach =
+        std::hypot(std::max(pivot.x, dst.w - pivot.x), std::max(pivot.y, dst.h - pivot.y));
+    if (!(reach < kMaxChunkPixels)) return;
+    const int side = 2 * static_cast<int>(std::ceil(reach)) + 8;
+    SDL_Texture* scratch =
+        SDL_CreateTexture(t.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!scratch) return;
+    if (SDL_SetRenderTarget(t.sdl, scratch) == 0) {
+        SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 0);
+        SDL_RenderClear(t.sdl);
+        into.ox = side / 2 - static_cast<int>(std::floor(pivot.x));
+        into.oy = side / 2 - static_cast<int>(std::floor(pivot.y));
+        SDL_FRect at{static_cast<float>(into.ox), static_cast<float>(into.oy), dst.w, dst.h};
+        Tint(tex, {1, 1, 1, 1});
+        SDL_Surface* px =
+            SDL_RenderCopyExF(t.sdl, tex, &src, &at, angleDeg, &pivot, flip) == 0
+                ? SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32)
+                : nullptr;
+        if (px && SDL_RenderReadPixels(t.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels,
+                                       px->pitch) == 0) {
+            auto picture = std::make_unique<RunPicture>(px);
+            if (!picture->HasMixed()) into.picture = std::move(picture);
+        } else if (px) {
+            SDL_FreeSurface(px);
+        }
+        SDL_SetRenderTarget(t.sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    }
+    SDL_DestroyTexture(scratch);
+}
+
 // Draws one sprite with its pivot at a screen point (SDL coordinates, y down).
 bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_FPoint at,
                   Vec2 sizePx, float angleDeg, bool flipX, bool flipY, Color color,
@@ -211,10 +253,41 @@ bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_F
                                        flipX, flipY))
             if (DrawCached(t, *pic, whole.x, whole.y, !tint.White())) return true;
     }
+    const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (flipY ? SDL_FLIP_VERTICAL : 0));
+    if (t.chunked && angleDeg != 0 && UnitScale(t)) {
+        // Turned in software: SDL's own rotated copy, kept once the same turn comes again. SDL
+        // places it at the whole pixels it truncates the rectangle's corner to, then blends it
+        // as any copy, tinted as its modulated copies are.
+        const TintBytes tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+        bool fresh = false;
+        auto& turned = t.turned.Find({sp.sheet->surface, src.x, src.y, src.w, src.h, dst.w, dst.h,
+                                      pivot.x, pivot.y, angleDeg, flipX, flipY},
+                                     t.frame, fresh);
+        if (!turned.picture && !turned.tried && turned.seen != t.frame) {
+            turned.tried = true;
+            MakeTurned(t, tex, src, dst, pivot, angleDeg, flip, turned);
+            SDL_RenderSetClipRect(t.sdl, &clip);
+        }
+        SDL_Surface* from = turned.picture ? turned.picture->Surface() : nullptr;
+        if (from && !tint.White() && (!turned.tinted || turned.tint != tint)) {
+            turned.tinted.reset(
+                ScaleAndTint(from, {0, 0, from->w, from->h}, from->w, from->h, tint));
+            turned.tint = tint;
+        }
+        if (from && (tint.White() || turned.tinted))
+            if (SDL_Surface* into = DirectSurface(t)) {
+                const int x = static_cast<int>(dst.x) - turned.ox,
+                          y = static_cast<int>(dst.y) - turned.oy;
+                if (tint.White())
+                    turned.picture->Draw(t.sdl, into, x, y);
+                else
+                    BlendPictureSurface(t.sdl, into, turned.tinted.get(), x, y);
+                return true;
+            }
+    }
     Tint(tex, color);
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot, flip);
     return true;
 }
 }  // namespace
@@ -462,6 +535,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
 
     for (Canvas* c : canvases)
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+    t.turned.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
+                                   static_cast<std::size_t>(options_.logicalHeight));
     t.pictures.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
                                      static_cast<std::size_t>(options_.logicalHeight));
 }

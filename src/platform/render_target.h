@@ -68,6 +68,7 @@ struct Renderer::Target {
     std::map<std::pair<const Tilemap*, const Camera*>, TileCache> tileCaches;
     // Software drawing: stretched or tinted pictures at their screen size (soft_draw.h).
     PictureCache pictures;
+    TurnedCache turned;  // turned sprites as SDL's rotated copy draws them
     long long frame = 0;
 
     ~Target() {

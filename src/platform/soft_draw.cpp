@@ -146,7 +146,7 @@ void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface
     }
 }
 
-RunPicture::RunPicture(SDL_Surface* surface) : surface_(surface) {
+RunPicture::RunPicture(SDL_Surface* surface, bool owned) : surface_(surface), owned_(owned) {
     if (!surface_) return;
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
     const int w = surface_->w, h = surface_->h;
@@ -186,13 +186,17 @@ RunPicture::RunPicture(SDL_Surface* surface) : surface_(surface) {
 }
 
 RunPicture::~RunPicture() {
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && owned_) SDL_FreeSurface(surface_);
 }
 
 std::size_t RunPicture::RunsOfRow(int row, const Run** first) const {
     if (row < 0 || static_cast<std::size_t>(row) + 1 >= rowStart_.size()) return 0;
     *first = runs_.data() + rowStart_[static_cast<std::size_t>(row)];
     return rowStart_[static_cast<std::size_t>(row) + 1] - rowStart_[static_cast<std::size_t>(row)];
+}
+
+bool RunPicture::HasMixed() const {
+    return std::any_of(runs_.begin(), runs_.end(), [](const Run& r) { return r.kind == kMixed; });
 }
 
 void RunPicture::Draw(SDL_Renderer* sdl, SDL_Surface* into, int x, int y) const {
@@ -322,6 +326,12 @@ SDL_Texture* PictureCache::TextureOf(SDL_Renderer* sdl, const Picture& picture) 
     return pic.texture;
 }
 
+const RunPicture& PictureCache::RunsOf(const Picture& picture) {
+    auto& pic = const_cast<Picture&>(picture);
+    if (!pic.runs) pic.runs = std::make_shared<RunPicture>(pic.surface, false);
+    return *pic.runs;
+}
+
 void PictureCache::EndFrame(long long frame, std::size_t screenPixels) {
     constexpr long long kKeepFrames = 120;
     const bool over = pixels_ > screenPixels * 4;
@@ -345,6 +355,43 @@ void PictureCache::Clear() {
     }
     pictures_.clear();
     pixels_ = 0;
+}
+
+std::size_t TurnedCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.sheet);
+    auto mix = [&](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return std::uint64_t{b};
+    };
+    mix((std::uint64_t(std::uint32_t(k.x)) << 32) | std::uint32_t(k.y));
+    mix((std::uint64_t(std::uint32_t(k.sw)) << 32) | std::uint32_t(k.sh));
+    mix((bits(k.w) << 32) | bits(k.h));
+    mix((bits(k.pivotX) << 32) | bits(k.pivotY));
+    mix(bits(k.angle) | (std::uint64_t(k.flipX) << 32) | (std::uint64_t(k.flipY) << 33));
+    return h;
+}
+
+TurnedCache::Entry& TurnedCache::Find(const Key& key, long long frame, bool& fresh) {
+    auto [it, made] = entries_.try_emplace(key);
+    fresh = made;
+    if (made) it->second.seen = frame;
+    it->second.used = frame;
+    return it->second;
+}
+
+void TurnedCache::EndFrame(long long frame, std::size_t screenPixels) {
+    constexpr long long kKeepFrames = 120;
+    std::size_t pixels = 0;
+    for (const auto& [k, e] : entries_)
+        if (e.picture && e.picture->Surface())
+            pixels += static_cast<std::size_t>(e.picture->Surface()->w) *
+                      static_cast<std::size_t>(e.picture->Surface()->h);
+    const bool over = pixels > screenPixels * 4;
+    std::erase_if(entries_, [&](const auto& kv) {
+        return frame - kv.second.used > kKeepFrames || (over && kv.second.used != frame);
+    });
 }
 
 }  // namespace engine

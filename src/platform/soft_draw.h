@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +33,9 @@ void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface
 // cost where most pixels are opaque or clear (tile maps, sprites).
 class RunPicture {
   public:
-    // Takes the surface (RGBA32) and its pixels' runs; null surfaces make an empty picture.
-    explicit RunPicture(SDL_Surface* surface);
+    // Takes the surface (RGBA32; `owned`: freed with the picture) and its pixels' runs; null
+    // surfaces make an empty picture.
+    explicit RunPicture(SDL_Surface* surface, bool owned = true);
     RunPicture(const RunPicture&) = delete;
     RunPicture& operator=(const RunPicture&) = delete;
     ~RunPicture();
@@ -49,9 +51,12 @@ class RunPicture {
         Kind kind;
     };
     std::size_t RunsOfRow(int row, const Run** first) const;
+    // Whether some pixel is neither clear nor opaque.
+    bool HasMixed() const;
 
   private:
     SDL_Surface* surface_ = nullptr;
+    bool owned_ = true;
     std::vector<Run> runs_;
     std::vector<std::size_t> rowStart_;  // h + 1 offsets into runs_
 };
@@ -61,6 +66,44 @@ struct TintBytes {
     Uint8 r = 255, g = 255, b = 255, a = 255;
     bool White() const { return r == 255 && g == 255 && b == 255 && a == 255; }
     bool operator==(const TintBytes&) const = default;
+};
+
+// Turned sprites as SDL's rotated copy draws them, kept as run pictures with the offset of
+// SDL's whole-pixel destination corner. A turn is kept only once it is drawn in a second frame
+// (a sprite turning every frame gains nothing), and not kept if it has see-through pixels.
+class TurnedCache {
+  public:
+    struct Key {
+        const void* sheet;
+        int x, y, sw, sh;
+        float w, h, pivotX, pivotY, angle;
+        bool flipX, flipY;
+        bool operator==(const Key&) const = default;
+    };
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct Entry {
+        std::unique_ptr<RunPicture> picture;
+        std::unique_ptr<SDL_Surface, FreeSurface> tinted;  // the picture with `tint` baked in
+        TintBytes tint;
+        int ox = 0, oy = 0;  // the destination corner's place in the picture
+        long long seen = 0, used = 0;
+        bool tried = false;
+    };
+    // The entry of `key`, made empty when missing; `fresh` tells whether it was.
+    Entry& Find(const Key& key, long long frame, bool& fresh);
+    // After a frame: entries unused for a while go, and all not used in this frame once the
+    // pictures hold more pixels than a few screens.
+    void EndFrame(long long frame, std::size_t screenPixels);
+    void Clear() { entries_.clear(); }
+    std::size_t Size() const { return entries_.size(); }
+
+  private:
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 
 // A w x h RGBA32 surface of `part` of `from` stretched with the nearest sampling SDL's scaled
@@ -77,10 +120,12 @@ class PictureCache {
     PictureCache& operator=(const PictureCache&) = delete;
     ~PictureCache() { Clear(); }
 
-    // A picture (RGBA32) and, made when first asked for, its texture for SDL's own copy.
+    // A picture (RGBA32) and, made when first asked for, its texture for SDL's own copy and its
+    // runs for copies straight into a surface.
     struct Picture {
         SDL_Surface* surface = nullptr;
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<RunPicture> runs;
         long long used = 0;
     };
     // The picture of `part` of `from` at w x h with `tint`, made now when missing; null when it
@@ -89,6 +134,8 @@ class PictureCache {
                        long long frame, bool flipX = false, bool flipY = false);
     // The picture's texture (blended), null when SDL cannot make it.
     static SDL_Texture* TextureOf(SDL_Renderer* sdl, const Picture& picture);
+    // The picture's runs.
+    static const RunPicture& RunsOf(const Picture& picture);
     // After a frame: pictures unused for a while go, and all not used in this frame once the
     // cache holds more pixels than a few screens (a fade remakes its picture every frame).
     void EndFrame(long long frame, std::size_t screenPixels);
