@@ -65,8 +65,12 @@ int BlendPictureRow(const Uint8* s, Uint8* d, int n) {
         __m128i inva = _mm_sub_epi16(full, a);
         return _mm_add_epi16(div(_mm_mullo_epi16(src, mul)), div(_mm_mullo_epi16(dst, inva)));
     };
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        // Four clear pixels leave the target as it is (text and sprite edges are mostly so).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaBytes), zero)) == 0xffff)
+            continue;
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
         __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
         __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
