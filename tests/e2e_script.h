@@ -54,12 +54,16 @@ class Script {
     void Line(const std::string& s) { out << frame << " " << s << "\n"; }
 };
 
-// Scene 1 from the spawn (-5, 0): the six pick-ups along y = 2.2 casting each spell, the spikes,
-// the west save point, the exit to scene 2 and straight back, then the east save point, which
-// is reached from the return position (5.5, 0) only.
+// Scene 1 from the spawn (-5, 0): the heart shrine beside the path, the six pick-ups along y = 2.2
+// casting each spell, the spikes, the west save point, the exit to scene 2 and straight back, then
+// the east save point, which is reached from the return position (5.5, 0) only.
 inline std::string Playthrough() {
     Script s;
-    s.Walk(0, 1, 22);  // up to (-5, 2.2): fire blast pick-up
+    s.Walk(1, 0, 14);  // right to (-3.6, 0), beside the heart shrine
+    s.Use();
+    s.Walk(-1, 0, 14);  // back to the spawn
+    s.Wait(78);         // 120 frames in all: the walk below meets the spikes' 2 s cycle as before
+    s.Walk(0, 1, 22);   // up to (-5, 2.2): fire blast pick-up
     s.Use();
     s.Cast(12);
     for (int i = 0; i < 4; ++i) {  // sword, wand, ancient sword, time stop

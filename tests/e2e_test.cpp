@@ -54,13 +54,13 @@ TEST(EndToEnd, PickUpCastHitSaveLeaveComeBackAndReload) {
     EXPECT_FLOAT_EQ(save._LevelCoordsX[2], -5.5f);
     EXPECT_TRUE(save._HeroWasHere[1]);
     EXPECT_TRUE(save._HeroWasHere[2]);
-    EXPECT_EQ(save._RealHp, 9);  // one hit from the spikes
+    EXPECT_EQ(save._RealHp, 100 - 15);  // the shrine's full health, then one hit from the spikes
     // Scene 2's preset loadout.
     EXPECT_EQ(save._Spells, (std::vector<int>{6, 2, 3, 4, 5}));
 
     // Reload as the pause menu does: progress from the file, then the scene of the save.
     EventSavingSystem::LoadAll();
-    EXPECT_EQ(Character1::HP, 9);
+    EXPECT_EQ(Character1::HP, 100 - 15);
     ASSERT_TRUE(tw.LoadScene(EventSavingSystem::ThisLvl));
     engine::Vec2 at = tw.World().FindWithTag("Player")->Position().XY();
     EXPECT_FLOAT_EQ(at.x, save._LastSaveX);

@@ -411,7 +411,7 @@ TEST(Ghost, ItsTouchGoesWithIt) {
     w.tw.Step(FramesFor(2.5));
     ASSERT_GT(ghost.Position().XY().Length(), 1.0f);
     w.MoveHero(ghost.Position().XY(), 3);
-    EXPECT_EQ(Character1::HP, 99);  // the template's touch costs 1
+    EXPECT_EQ(Character1::HP, 80);  // the template's touch costs 20
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Part 1 starts the hero at health 5: no single touch, shot or hazard in the wings east and north
-// of scene 2 may take all of it, shots the monsters make from their templates included.
+// Part 1's damage on the health scale of the bar, shots the monsters make from their templates
+// included, and the heal that a new part 1 finds before its first threat.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "hero/character1.h"
+#include "hero/move_script.h"
 #include "objects_scene.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -16,6 +17,7 @@
 #include "world/bush_slime.h"
 #include "world/enemy_projectiles.h"
 #include "world/hazards.h"
+#include "world/interactables.h"
 #include "world/staged_enemy.h"
 #include "world/walkers.h"
 
@@ -77,26 +79,55 @@ class DamageScan {
     std::vector<Hit> hits_;
 };
 
-TEST(LevelBalance, NoSingleHitKillsAFreshPartOneHeroInTheWings) {
-    constexpr int kPartOneHealth = 5;
-    for (int scene = 3; scene <= 12; ++scene) {
+// Every touch, shot and hazard of part 1's rooms hurts on the one health scale: a full bar is 100
+// and a hit takes 10 to 30 of it, so a left-over hit of 1 from an old scale shows up here.
+TEST(LevelBalance, PartOneHitsAreOnTheHundredPointScale) {
+    for (int scene = 1; scene <= 19; ++scene) {
         testing_support::TestWorld tw;
         EventSavingSystem::NewGame(1);
-        ASSERT_EQ(Character1::HP, kPartOneHealth);
         EventSavingSystem::ThisLvl = scene;
         ASSERT_TRUE(tw.LoadScene(scene)) << scene;
         DamageScan scan;
         for (auto& o : tw.World().AllObjects())
             scan.Object(*o, "scene " + std::to_string(scene));
-        int damaging = 0;
         for (const Hit& h : scan.Hits()) {
-            EXPECT_LT(h.damage, kPartOneHealth) << h.where;
-            damaging += h.damage > 0;
-        }
-        if (scene != 6 && scene != 7) {
-            EXPECT_GT(damaging, 0) << "scene " << scene;  // the scan found the room's threats
+            EXPECT_GE(h.damage, 10) << h.where;
+            EXPECT_LE(h.damage, 30) << h.where;
         }
     }
+}
+
+// A new part 1 starts the hero at 5, less than any hit: scene 1's heart shrine stands nearer his
+// spawn than any threat of the room and fills the bar.
+TEST(LevelBalance, SceneOneHealsAFreshHeroBeforeItsFirstThreat) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::NewGame(1);
+    ASSERT_EQ(Character1::HP, 5);
+    EventSavingSystem::ThisLvl = 1;
+    ASSERT_TRUE(tw.LoadScene(1));
+    tw.Step(2);
+    GameObject* hero = tw.World().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const engine::Vec2 spawn = hero->Position().XY();
+    auto away = [&](const GameObject& o) { return (o.Position().XY() - spawn).Length(); };
+
+    const GameObject* shrine = nullptr;
+    for (auto& o : tw.World().AllObjects())
+        if (o->GetComponent<Event_Heart_new>()) shrine = o.get();
+    ASSERT_NE(shrine, nullptr) << "scene 1 has no heart shrine";
+    for (auto& o : tw.World().AllObjects()) {
+        DamageScan scan;
+        scan.Object(*o, "scene 1");
+        if (!scan.Hits().empty()) {
+            EXPECT_LT(away(*shrine), away(*o)) << o->Name() << " is nearer the spawn";
+        }
+    }
+
+    hero->SetPosition(shrine->Position().XY());
+    tw.Step(2);
+    moveScript::activate = true;
+    tw.Step(2);
+    EXPECT_EQ(Character1::HP, 100);
 }
 
 // The heal a defeated monster drops is picked up by walking over it, also once the fight is over

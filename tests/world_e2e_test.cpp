@@ -179,8 +179,10 @@ class Player {
     Vec2 escapeDir_, lastAt_;
 };
 
+// A new part with the full health its first room's shrine or heals give before any threat.
 void StartPart(int part, int scene) {
     EventSavingSystem::NewGame(part);
+    Character1::HP = 100;
     EventSavingSystem::ThisLvl = scene;
     Spells::SpellsList = {kSword, 0, 0, 0, 0};
     Spells::Pointer = 0;

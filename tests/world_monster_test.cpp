@@ -114,10 +114,10 @@ TEST(MonsterFramework, MonstersThatStartEngagedOrCalmKeepTheCounterBalanced) {
     EXPECT_EQ(Character1::AlertCount(), 1);
     EXPECT_TRUE(w.hw.hero->FindChild("LifePoint")->ActiveSelf());
     EXPECT_FALSE(far.RequireComponent<Enemy>().HoldsAlert());
-    int hp = Character1::HP;
+    Character1::HP = 100;
     w.tw().World().Instantiate(*w.tw().World().GetTemplate("SlimeShot"), Vec2{0, 0});
     w.tw().Step(3);
-    EXPECT_EQ(Character1::HP, hp - 1);
+    EXPECT_EQ(Character1::HP, 100 - 20);
 
     auto& inSight = w.tw().World().Instantiate(*enemy, Vec2{-3, 0});
     w.tw().Step(2);

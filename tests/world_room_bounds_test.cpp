@@ -39,7 +39,7 @@ TEST_P(RoomBounds, MonstersStayOnTheFloor) {
         for (int f = 0; f < 3 * world_test::FramesFor(120) && tw.Time().time < 120; ++f) {
             GameObject* hero = world.FindWithTag("Player");
             // Kept alive: the monsters are watched for the whole two minutes.
-            Character1::HP = 10;
+            Character1::HP = 100;
             if (walking && hero && moveScript::JStick) {
                 Vec2 to = kRound[waypoint] - hero->Position().XY();
                 if (to.Length() < 0.3f) waypoint = (waypoint + 1) % 5;
