@@ -475,6 +475,20 @@ TEST_F(RenderFixture, TileMapPicturesFollowEveryChange) {
         {"set cell", [&] { map.SetCell(1, 0, 'G'); }, 316, 612, {0, 255, 0}},
         {"rows", [&] { map.rows[1][0] = '.'; }, 244, 612, kBackground},
         {"legend", [&] { map.legend.sprites['G'] = "test/red"; }, 316, 612, {255, 0, 0}},
+        {"red tint",
+         [&] {
+             map.color = {1, 0, 0, 1};
+         },
+         316,
+         612,
+         {255, 0, 0}},
+        {"see-through tint",
+         [&] {
+             map.color = {1, 0, 0, 0.5f};
+         },
+         316,
+         612,
+         {140, 13, 16}},
         {"tint",
          [&] {
              map.color = {0, 0, 1, 1};

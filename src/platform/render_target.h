@@ -33,6 +33,8 @@ constexpr long long kChunkKeepFrames = 120;
 struct TileChunk {
     SDL_Texture* texture = nullptr;
     std::unique_ptr<RunPicture> picture;  // its pixels, for copies straight into a surface
+    OwnedSurface tinted;                  // and with the map's tint baked in
+    TintBytes tint;
     std::vector<int> edgesX, edgesY;
     std::string cells;
     long long used = 0;

@@ -44,6 +44,7 @@ bool MakeChunk(Renderer::Target& t, TileChunk& chunk, int pw, int ph, F&& drawTi
     for (auto& [sheet, tex] : t.sheets)
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     chunk.picture.reset();
+    chunk.tinted.reset();
     if (SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32)) {
         if (SDL_RenderReadPixels(t.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) ==
             0)
@@ -179,12 +180,24 @@ void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& c
                 SDL_RenderSetClipRect(t.sdl, &clip);
             }
             SDL_Rect dst{edgeX(ax), edgeY(by), pw, ph};
-            // Untinted: opaque runs copied straight, the rest blended as SDL's copy blends.
-            if (chunk.picture &&
-                TintBytes{ToByte(m.color.r), ToByte(m.color.g), ToByte(m.color.b), alpha}.White())
+            // Straight into the surface: untinted, opaque runs copied and the rest blended as
+            // SDL's copy blends; tinted, blended as SDL's modulated copy.
+            const TintBytes tint{ToByte(m.color.r), ToByte(m.color.g), ToByte(m.color.b), alpha};
+            if (chunk.picture)
                 if (SDL_Surface* into = DirectSurface(t)) {
-                    chunk.picture->Draw(t.sdl, into, dst.x, dst.y);
-                    continue;
+                    if (tint.White()) {
+                        chunk.picture->Draw(t.sdl, into, dst.x, dst.y);
+                        continue;
+                    }
+                    if (!chunk.tinted || chunk.tint != tint) {
+                        chunk.tinted.reset(
+                            ScaleAndTint(chunk.picture->Surface(), {0, 0, pw, ph}, pw, ph, tint));
+                        chunk.tint = tint;
+                    }
+                    if (chunk.tinted) {
+                        BlendPictureSurface(t.sdl, into, chunk.tinted.get(), dst.x, dst.y);
+                        continue;
+                    }
                 }
             Tint(chunk.texture, m.color);
             SDL_RenderCopy(t.sdl, chunk.texture, nullptr, &dst);

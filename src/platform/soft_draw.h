@@ -68,6 +68,12 @@ struct TintBytes {
     bool operator==(const TintBytes&) const = default;
 };
 
+// A surface freed with its owner.
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
 // Turned sprites as SDL's rotated copy draws them, kept as run pictures with the offset of
 // SDL's whole-pixel destination corner. A turn is kept only once it is drawn in a second frame
 // (a sprite turning every frame gains nothing), and not kept if it has see-through pixels.
@@ -80,12 +86,9 @@ class TurnedCache {
         bool flipX, flipY;
         bool operator==(const Key&) const = default;
     };
-    struct FreeSurface {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
     struct Entry {
         std::unique_ptr<RunPicture> picture;
-        std::unique_ptr<SDL_Surface, FreeSurface> tinted;  // the picture with `tint` baked in
+        OwnedSurface tinted;  // the picture with `tint` baked in
         TintBytes tint;
         int ox = 0, oy = 0;  // the destination corner's place in the picture
         long long seen = 0, used = 0;
