@@ -1,7 +1,7 @@
 // Beatrix fought on the real scenes and the real frame loop: from the Reed Path (its heart
-// shrine) into Bog Hollow, through her four phases to the end that commits part 1 and leads to
-// part 2, and the rush arena to its graded win. The pilot walks the hero back and forth below
-// her and fires at every heart shown.
+// shrine) over the Boardwalk into Bog Hollow, through her four phases to the end that commits part
+// 1 and leads to part 2, and the rush arena to its graded win. The pilot walks the hero back and
+// forth below her and fires at every heart shown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "boss_pilot.h"
 #include "bosses/beatrix.h"
 #include "bosses/boss_mode.h"
 #include "hero/character1.h"
@@ -17,7 +16,10 @@
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
+#include "story_fights.h"
 
+using boss_test::FightTheWitch;
+using boss_test::FindWitch;
 using boss_test::Pilot;
 using world_test::FramesFor;
 
@@ -26,31 +28,6 @@ namespace {
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Beatrix* FindWitch(testing_support::TestWorld& tw) {
-    engine::GameObject* o = tw.World().Find("Beatrix");
-    return o ? o->GetComponent<Beatrix>() : nullptr;
-}
-
-// Fights until the end is taken. Returns the hero's refills (its health is put back when low:
-// the fight's course is what is tested), -1 when the end did not come.
-int FightToTheEnd(Pilot& p, int maxFrames) {
-    const engine::Vec2 spots[2] = {{-26, -2}, {-19, -2}};
-    int refills = 0, spot = 0, lastShot = -100;
-    for (int i = 0; i < maxFrames; ++i) {
-        Beatrix* witch = FindWitch(p.tw);
-        if (!witch) return -1;
-        if (witch->Ended()) return refills;
-        if (i % 90 == 0) spot ^= 1;
-        if (i - lastShot > 10 && p.Fire(witch->Heart->Object())) lastShot = i;
-        if (Character1::HP < 40) {
-            Character1::HP = 100;
-            ++refills;
-        }
-        p.StepToward(spots[spot]);
-    }
-    return -1;
 }
 
 }  // namespace
@@ -66,12 +43,14 @@ TEST(BeatrixEndToEnd, StoryFromTheReedPathToPartTwo) {
     moveScript::activate = true;
     ASSERT_TRUE(p.Until([] { return Character1::HP == 100; }, 60));
     p.WalkTo({0, 2.2f}, 200);
-    p.WalkTo({0, 4.6f}, 400, 0.3f);
+    ASSERT_TRUE(boss_test::WalkInto(p, {{0, 5.0f}}, 20));
+    ASSERT_TRUE(boss_test::WalkTheBoardwalk(p));
     ASSERT_TRUE(p.Until([&] { return tw.World().ActiveScene() == 19 && FindWitch(tw); }, 300));
     p.Until([] { return false; }, 30);
+    ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
     ASSERT_TRUE(p.WalkTo({-22.5f, -0.5f}, 200));
     ASSERT_TRUE(p.Until([&] { return FindWitch(tw)->Stage == 1; }, 10));
-    int refills = FightToTheEnd(p, FramesFor(1500));
+    int refills = FightTheWitch(p, FramesFor(1500));
     ASSERT_GE(refills, 0) << "the fight did not end";
     RecordProperty("refills_story", refills);
     // Committed at once, with the live health.
@@ -104,7 +83,7 @@ TEST(BeatrixEndToEnd, RushFromTheTitleToTheGradedWin) {
     EXPECT_EQ(Character1::HP, 100);
     ASSERT_TRUE(p.WalkTo({-22.5f, -0.5f}, 200));
     ASSERT_TRUE(p.Until([&] { return FindWitch(tw)->Stage == 1; }, 10));
-    int refills = FightToTheEnd(p, FramesFor(1500));
+    int refills = FightTheWitch(p, FramesFor(1500));
     ASSERT_GE(refills, 0) << "the fight did not end";
     RecordProperty("refills_rush", refills);
     BossMode& rush = tw.Require("BOSS2").RequireComponent<BossMode>();

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "boss_pilot.h"
 #include "bosses/boss_mode.h"
 #include "bosses/penek_king.h"
 #include "hero/character1.h"
@@ -17,7 +16,10 @@
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
+#include "story_fights.h"
 
+using boss_test::FightTheKing;
+using boss_test::FindKing;
 using boss_test::Pilot;
 using world_test::FramesFor;
 
@@ -26,31 +28,6 @@ namespace {
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-PenekKing* FindKing(testing_support::TestWorld& tw) {
-    engine::GameObject* o = tw.World().Find("PenekKing");
-    return o ? o->GetComponent<PenekKing>() : nullptr;
-}
-
-// Fights until the choice opens (or the rush end begins). Returns the hero's refills: the pilot
-// dodges badly, so its health is put back when low; the fight's course is what is tested.
-int FightToTheEnd(Pilot& p, int maxFrames) {
-    const engine::Vec2 spots[2] = {{-19.8f, 2.2f}, {-19.8f, -1.3f}};
-    int refills = 0, spot = 0, lastShot = -100;
-    for (int i = 0; i < maxFrames; ++i) {
-        PenekKing* king = FindKing(p.tw);
-        if (!king) return -1;
-        if (king->Lifes <= 0) return refills;
-        if (i % 40 == 0) spot ^= 1;
-        if (i - lastShot > 10 && p.Fire(king->Heart->Object())) lastShot = i;
-        if (Character1::HP < 40) {
-            Character1::HP = 100;
-            ++refills;
-        }
-        p.StepToward(spots[spot]);
-    }
-    return -1;
 }
 
 }  // namespace
@@ -72,11 +49,12 @@ TEST(PenekKingEndToEnd, StoryFromTheRootPathToTheKillAndToTheSpare) {
                     tw.World().ActiveScene() == 17);
         ASSERT_TRUE(p.Until([&] { return tw.World().ActiveScene() == 17 && FindKing(tw); }, 300));
         p.Until([] { return false; }, 30);
+        ASSERT_TRUE(boss_test::WaitOutTheTalk(p, FramesFor(60)));  // the meeting
         // Walking in wakes the king 1.5 s later.
         ASSERT_TRUE(p.WalkTo({-16, -1}, 200));
         ASSERT_TRUE(p.Until([&] { return FindKing(tw)->Tilelocked(); }, FramesFor(2)));
         EXPECT_TRUE(tw.World().Find("Gate")) << "the gate closes with the first attack";
-        int refills = FightToTheEnd(p, FramesFor(900));
+        int refills = FightTheKing(p, FramesFor(900));
         ASSERT_GE(refills, 0) << "the fight did not end";
         RecordProperty(kill ? "refills_kill" : "refills_spare", refills);
         // Close to the king when the choice opens, then the two ways out.
@@ -127,7 +105,7 @@ TEST(PenekKingEndToEnd, RushFromTheTitleToTheGradedWin) {
     EXPECT_EQ(Character1::HP, 100);
     ASSERT_TRUE(p.WalkTo({-16, -1}, 200));
     ASSERT_TRUE(p.Until([&] { return FindKing(tw)->Tilelocked(); }, 10));
-    int refills = FightToTheEnd(p, FramesFor(900));
+    int refills = FightTheKing(p, FramesFor(900));
     ASSERT_GE(refills, 0) << "the fight did not end";
     RecordProperty("refills_rush", refills);
     BossMode& rush = tw.Require("Boss").RequireComponent<BossMode>();

@@ -60,7 +60,7 @@ TEST(GameExecutableTest, ExitStatusForHeadlessRunHelpAndBadOptions) {
         {"--headless --frames 120 --seed 3 --data-dir " + dir, 0},
         {"--help", 0},
         {"--headless --bogus", 2},
-        {"--headless --frames 5 --scene 119 --data-dir " + dir, 1},  // not in the scene list
+        {"--headless --frames 5 --scene 118 --data-dir " + dir, 1},  // not in the scene list
         {"--headless --data-dir --help", 2},
         // A screenshot that cannot be written, a script that cannot be read.
         {"--headless --frames 2 --data-dir " + dir + " --screenshot " + dir + "/no/such/x.png", 1},

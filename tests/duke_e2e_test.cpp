@@ -1,7 +1,6 @@
-// Both Duke fights on the real frame loop and level data: a player who keeps clear of the
-// projectiles, and whenever the Duke's heart is out stands three units from it and casts the
-// selected spell at it. The rush is fought to its graded win, the story fights to each of their
-// ends.
+// Both Duke fights on the real frame loop and level data, played by the Duke player of
+// duke_player.h. The rush is fought to its graded win, the story fights to each of their ends;
+// the hall's fight is lived through on the hall's own herbs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "bosses/boss_mode.h"
 #include "bosses/duke/duke.h"
+#include "duke_player.h"
 #include "hero/aim.h"
 #include "hero/character1.h"
 #include "hero/joystick.h"
@@ -25,111 +25,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kSword = 2;
-
-class DukePlayer {
-  public:
-    explicit DukePlayer(testing_support::TestWorld& tw) : tw_(tw) {}
-
-    bool strike = true;    // throws at the shown heart
-    bool leaving = false;  // walks out: no arena bounds
-    // Tops the hero up below 40 health (the invincible fight's six minutes of fire outlast the
-    // one shrine of the way in for this simple player); counted in `refills`.
-    bool refill = false;
-    int refills = 0;
-    Vec2 rest{0, -2.5f};  // where to wait, away from the Duke
-    int hits = 0;         // swords thrown
-
-    Vec2 HeroAt() { return tw_.World().FindWithTag("Player")->Position().XY(); }
-    Duke* TheDuke() {
-        for (auto& o : tw_.World().AllObjects())
-            if (o->Alive())
-                if (auto* d = o->GetComponent<Duke>()) return d;
-        return nullptr;
-    }
-
-    void Frame() {
-        engine::World& world = tw_.World();
-        GameObject* hero = world.FindWithTag("Player");
-        if (!hero || !moveScript::JStick || !moveScript::AimJStick) {
-            tw_.Step();
-            return;
-        }
-        ++frames_;
-        Vec2 at = hero->Position().XY();
-        Vec2 goal = rest;
-        Vec2 walk = (goal - at).Length() > 0.3f ? (goal - at).Normalized() : Vec2{};
-        if (Duke* duke = TheDuke(); duke && strike) walk = Throw(*duke, at, walk);
-        // Step away from what flies close by.
-        if (held_ == 0) {
-            Vec2 push{};
-            for (GameObject* shot : world.FindAllWithTag("bullets")) {
-                Vec2 off = at - shot->Position().XY();
-                float d = off.Length();
-                if (d < 1.6f && d > 1e-3f) push += off.Normalized() * ((1.6f - d) * 4);
-            }
-            if (push.Length() > 0.5f) walk = (walk + push).Normalized();
-        }
-        // Keep inside the arena.
-        if (!leaving && at.x < -6.3f && walk.x < 0.3f) walk.x = 0.6f;
-        if (!leaving && at.x > 6.3f && walk.x > -0.3f) walk.x = -0.6f;
-        if (!leaving && at.y < -3.3f && walk.y < 0.3f) walk.y = 0.6f;
-        if (!leaving && at.y > 3.3f && walk.y > -0.3f) walk.y = -0.6f;
-        moveScript::JStick->input = walk.Length() > 0 ? walk.Normalized() : walk;
-        tw_.Step();
-    }
-    bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int f = 0; f < maxFrames; ++f) {
-            if (done()) return true;
-            if (refill && Character1::HP > 0 && Character1::HP < 40) {
-                Character1::HP = 100;
-                ++refills;
-            }
-            if (Character1::HP <= 0) return false;
-            Frame();
-        }
-        return done();
-    }
-
-  private:
-    Vec2 Throw(Duke& duke, Vec2 at, Vec2 walk) {
-        Aim& aim = tw_.World().FindWithTag("Player")->RequireComponent<Aim>();
-        if (held_ > 0) {
-            if (--held_ == 0) aim.Shooting();
-            return {};
-        }
-        MonsterLife* heart = duke.MonsterLife.TryGet();
-        if (!heart || !heart->Object().ActiveInHierarchy()) return walk;
-        const Vec2 h = heart->Object().Position().XY();
-        Vec2 spot, dir;
-        float best = 1e9f;
-        for (int i = 0; i < 8; ++i) {
-            float a = static_cast<float>(i) * 3.14159265f / 4;
-            Vec2 d{std::round(std::cos(a)), std::round(std::sin(a))};
-            Vec2 s = h + d.Normalized() * 3.f;
-            if (std::fabs(s.x) > 6.2f || std::fabs(s.y) > 3.2f) continue;
-            float cost = (s - at).Length();
-            if (cost < best) {
-                best = cost;
-                spot = s;
-                dir = d;
-            }
-        }
-        if (best > 1e8f) return walk;
-        if ((spot - at).Length() > 0.25f) return (spot - at).Normalized();
-        if (frames_ - lastThrow_ < 50) return {};
-        moveScript::AimJStick->input = (dir * -1.f).Normalized();
-        aim.Aiming();
-        held_ = 20;
-        lastThrow_ = frames_;
-        ++hits;
-        return {};
-    }
-
-    testing_support::TestWorld& tw_;
-    long long frames_ = 0, lastThrow_ = -100;
-    int held_ = 0;
-};
+using duke_test::DukePlayer;
+using duke_test::kSword;
 
 }  // namespace
 
@@ -184,7 +81,8 @@ void StartStory(testing_support::TestWorld& tw, int scene) {
 bool StartFight(DukePlayer& p) {
     p.strike = false;
     p.rest = {0, -1.2f};
-    bool shown = p.PlayUntil([&] { return p.TheDuke()->Object().ActiveInHierarchy(); }, 60 * 5);
+    // The hall's greeting holds the hero on the way.
+    bool shown = p.PlayUntil([&] { return p.TheDuke()->Object().ActiveInHierarchy(); }, 60 * 90);
     p.Frame();  // the Duke's start
     p.rest = {0, -2.8f};
     p.strike = true;
@@ -197,7 +95,6 @@ TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
     testing_support::TestWorld tw;
     StartStory(tw, 77);
     DukePlayer p(tw);
-    p.refill = true;
     ASSERT_TRUE(StartFight(p));
     // The fight's start wrote the save file with the hero's position.
     VesperRoraSaving start = VesperRoraSaving::ReadFile(VesperRoraSaving::Path());
@@ -215,7 +112,7 @@ TEST(DukeEndToEnd, StoryHallTakesThreeSpellsThenLeadsToTheLaterPoint) {
     tw.Step(5);
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{kSword, 0, 0, 0, 5}));
     EXPECT_GT(Character1::HP, 0);
-    std::printf("[ hall ] HP left %d after %d refills\n", Character1::HP, p.refills);
+    std::printf("[ hall ] HP left %d\n", Character1::HP);
 }
 
 TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
@@ -231,14 +128,14 @@ TEST(DukeEndToEnd, StoryVaultEndsByKillOrSpareAndLeadsOut) {
         if (kill) {
             ASSERT_TRUE(p.PlayUntil([&] { return !duke.Alive; }, 60 * 20));
         }
-        // Out through the east door, past the record.
+        // Out through the east door, past the record, to the credits.
         p.strike = false;
         p.leaving = true;
         p.rest = {5.5f, 0};
         p.PlayUntil([&] { return p.HeroAt().x > 5.2f; }, 60 * 10);
         p.rest = {8, 0};
         ASSERT_TRUE(p.PlayUntil(
-            [&] { return tw.World().ActiveScene() == 0 && !tw.World().SceneLoadPending(); },
+            [&] { return tw.World().ActiveScene() == 119 && !tw.World().SceneLoadPending(); },
             60 * 30))
             << "kill " << kill << " hero at " << tw.World().FindWithTag("Player")->Position().x
             << ", " << tw.World().FindWithTag("Player")->Position().y << " scene "

@@ -55,8 +55,8 @@ class Script {
 };
 
 // Scene 1 from the spawn (-5, 0): the heart shrine beside the path, the six pick-ups along y = 2.2
-// casting each spell, the spikes, the west save point, the exit to scene 2 and straight back, then
-// the east save point, which is reached from the return position (5.5, 0) only.
+// casting each spell, the spikes, the exit to scene 2 and straight back to scene 1's return
+// position (5.5, 0), then scene 2 again at its own return position and its save point.
 inline std::string Playthrough() {
     Script s;
     s.Walk(1, 0, 14);  // right to (-3.6, 0), beside the heart shrine
@@ -76,16 +76,15 @@ inline std::string Playthrough() {
     s.Cast(12);
     s.Walk(0, -1, 47);  // down to y = -2.5
     s.Walk(-1, 0, 44);  // left into the spikes at x = 0
-    s.Walk(0, 1, 13);   // up to y = -1.2
-    s.Walk(-1, 0, 46);  // left to x = -4
-    s.Walk(0, -1, 10);  // onto the west save point
-    s.Use();
-    s.Walk(0, 1, 22);   // up to y = 0
-    s.Walk(1, 0, 130);  // right into the exit
+    s.Walk(0, 1, 25);   // up to y = 0
+    s.Walk(1, 0, 90);   // right into the exit
     s.Wait(90);         // fade and scene 2
     s.Walk(-1, 0, 20);  // left into scene 2's exit
     s.Wait(90);         // back in scene 1 at the return position
-    s.Walk(0, 1, 10);   // onto the east save point
+    s.Walk(1, 0, 20);   // and into scene 2 again
+    s.Wait(90);         // at scene 2's return position (-5.5, 0)
+    s.Walk(1, 0, 75);   // right to x = 2
+    s.Walk(0, -1, 25);  // down onto the save point
     s.Use();
     s.Wait(30);
     s.End();

@@ -37,19 +37,18 @@ TEST(EndToEnd, PickUpCastHitSaveLeaveComeBackAndReload) {
     std::string script = e2e::Playthrough();
     std::ofstream(scriptPath) << script;
     std::string log;
-    int status = RunGame("--headless --scene 1 --frames 1200 --seed 3 --data-dir " + tw.DataDir() +
+    int status = RunGame("--headless --scene 1 --frames 1500 --seed 3 --data-dir " + tw.DataDir() +
                              " --input " + scriptPath,
                          tw.DataDir(), log);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 
-    // The last save: at the east save point, reached from scene 1's return position after the
-    // round trip through scene 2 (from the spawn the same walk ends elsewhere).
+    // The save: at scene 2's save point, after the round trip that set both return positions.
     auto save = VesperRoraSaving::ReadFile(tw.DataDir() + "/VesperData.dat");
-    EXPECT_EQ(save._ThisLvl, 1);
-    EXPECT_NEAR(save._LastSaveX, 5.5f, 0.3f);
-    EXPECT_NEAR(save._LastSaveY, 0.9f, 0.5f);
+    EXPECT_EQ(save._ThisLvl, 2);
+    EXPECT_NEAR(save._LastSaveX, 2.0f, 0.3f);
+    EXPECT_NEAR(save._LastSaveY, -2.5f, 0.5f);
     EXPECT_FLOAT_EQ(save._LevelCoordsX[1], 5.5f);
     EXPECT_FLOAT_EQ(save._LevelCoordsX[2], -5.5f);
     EXPECT_TRUE(save._HeroWasHere[1]);

@@ -1,6 +1,6 @@
 // Whole runs through the menus on the real scenes, with taps on the interface: the intro, the
-// title, part 1 with a save, back to the title and continue; and a death reloaded from the
-// death screen.
+// title, part 1 with a save in its second room, back to the title and continue; and a death
+// reloaded from the death screen.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -18,7 +18,7 @@ using menus_test::At;
 using menus_test::Shown;
 using menus_test::Tap;
 
-constexpr float kSaveX = -4, kSaveY = -2.5f;  // the west save point of scene 1
+constexpr float kSaveX = 2, kSaveY = -2.5f;  // the save point of scene 2, the first room with one
 
 bool InScene(testing_support::TestWorld& tw, int scene) {
     return tw.StepUntil(
@@ -31,8 +31,11 @@ engine::GameObject& Hero(testing_support::TestWorld& tw) {
     return *hero;
 }
 
-// Puts the hero on the save point and taps the use button.
+// Puts the hero into scene 1's exit east, then on scene 2's save point, and taps the use button.
 void SaveAtThePoint(testing_support::TestWorld& tw) {
+    Hero(tw).SetPosition(engine::Vec2{6.6f, 0});
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 2; }, 300));
+    tw.Step(5);
     Hero(tw).SetPosition(engine::Vec2{kSaveX, kSaveY});
     tw.Step(5);
     Tap(tw, "TouchControls/PhoneControls/Action");
@@ -77,7 +80,7 @@ TEST(MenusEndToEnd, IntroTitlePartOneSaveQuitAndContinue) {
     Tap(tw, "Menu/PartsPage/Back");
     tw.Step(40);
     Tap(tw, "Menu/MainPage/Load");
-    ASSERT_TRUE(InScene(tw, 1));
+    ASSERT_TRUE(InScene(tw, 2));
     ExpectHeroAtTheSave(tw);
     EXPECT_EQ(MainMenu::category, MainMenu::kMenuPage);
 }
@@ -89,7 +92,7 @@ TEST(MenusEndToEnd, DieAndReloadFromTheDeathScreen) {
     menus_test::Menu(tw).Play();
     ASSERT_TRUE(InScene(tw, 1));
     SaveAtThePoint(tw);
-    Hero(tw).SetPosition(engine::Vec2{2, 0});
+    Hero(tw).SetPosition(engine::Vec2{-2, 0});
     tw.Step(3);
 
     Character1::MinusHp(100);

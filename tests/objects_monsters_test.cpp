@@ -414,4 +414,20 @@ TEST(Ghost, ItsTouchGoesWithIt) {
     EXPECT_EQ(Character1::HP, 80);  // the template's touch costs 20
 }
 
+// The wisp is a ghost whose touch bursts it: the copy removes itself, not the template.
+TEST(Ghost, TheWispBurstsOnTheHero) {
+    ObjectWorld w(R"({"template": "Wisp", "name": "Wisp", "position": [0, 0]})", "[-6, -4]");
+    Character1::Alert();
+    Character1::HP = 100;
+    auto& wisp = w.tw.Require("Wisp");
+    w.tw.Step(FramesFor(1.5));
+    w.MoveHero(wisp.Position().XY(), 3);
+    EXPECT_EQ(Character1::HP, 85);
+    EXPECT_EQ(w.tw.Find("Wisp"), nullptr);
+    ASSERT_NE(w.tw.World().GetTemplate("Wisp"), nullptr);
+    auto& second = w.tw.World().Instantiate(*w.tw.World().GetTemplate("Wisp"), engine::Vec2{3, 3});
+    w.tw.Step(2);
+    EXPECT_TRUE(second.Alive());
+}
+
 }  // namespace

@@ -82,7 +82,7 @@ class DamageScan {
 // Every touch, shot and hazard of part 1's rooms hurts on the one health scale: a full bar is 100
 // and a hit takes 10 to 30 of it, so a left-over hit of 1 from an old scale shows up here.
 TEST(LevelBalance, PartOneHitsAreOnTheHundredPointScale) {
-    for (int scene = 1; scene <= 19; ++scene) {
+    for (int scene = 1; scene <= 20; ++scene) {
         testing_support::TestWorld tw;
         EventSavingSystem::NewGame(1);
         EventSavingSystem::ThisLvl = scene;

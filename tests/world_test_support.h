@@ -23,18 +23,21 @@ inline engine::GameObject& Shot(engine::World& world, const std::string& tag, en
     return o;
 }
 
+inline constexpr int kCreditsScene = 119;
+
 // Frames of 1/60 s that cover `seconds` of game time.
 inline int FramesFor(double seconds) {
     return static_cast<int>(seconds * 60.0 + 0.5);
 }
 
-// The scene indices of the asset scene list, the title's 0 left out.
+// The rooms of the asset scene list: the title's 0 and the credits' 119 are left out.
 inline std::vector<int> SceneIndices() {
     const std::string dir = std::string(VESPER_SOURCE_DIR) + "/assets/scenes/";
     engine::Json list = engine::LevelData::ReadJsonFile(dir + "scenes.json");
     std::vector<int> out;
     for (auto it = list["scenes"].begin(); it != list["scenes"].end(); ++it)
-        if (int index = std::stoi(it.key()); index != 0) out.push_back(index);
+        if (int index = std::stoi(it.key()); index != 0 && index != kCreditsScene)
+            out.push_back(index);
     return out;
 }
 

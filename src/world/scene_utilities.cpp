@@ -136,6 +136,16 @@ void wakeup::Update() {
     GetWorld().RemoveComponent(*this);
 }
 
+void ShowOnAnyKey::Update() {
+    if (waited < delay) {
+        waited += static_cast<float>(GetWorld().Time().deltaTime);
+        return;
+    }
+    if (!engine::Input::Get().AnyKeyDown()) return;
+    if (auto* o = obj.TryGet()) o->SetActive(true);
+    GetWorld().RemoveComponent(*this);
+}
+
 int Cat360::SideOf(float x, float y) {
     if (std::fabs(x) > std::fabs(y)) return x > 0 ? 3 : 1;
     return y > 0 ? 2 : 4;

@@ -155,6 +155,19 @@ class wakeup : public engine::Component {
     void Update() override;
 };
 
+// Shows an object at the first key, mouse button, pad button or tap after `delay` seconds (the
+// press that opened the scene does not count); the credits' way back to the title.
+class ShowOnAnyKey : public engine::Component {
+  public:
+    ENGINE_COMPONENT(ShowOnAnyKey)
+    engine::ObjectHandle obj;
+    float delay = 1;
+    void Update() override;
+
+  private:
+    float waited = 0;
+};
+
 class Cat360 : public engine::Component {
   public:
     ENGINE_COMPONENT(Cat360)

@@ -95,6 +95,7 @@ void RegisterWorldComponents(engine::ComponentRegistry& reg) {
     reg.Add<LampOnStep>().Field("Lamp", &LampOnStep::Lamp).Field("on", &LampOnStep::on);
     reg.Add<Lampon>();
     reg.Add<wakeup>().Field("s1", &wakeup::s1).Field("s2", &wakeup::s2);
+    reg.Add<ShowOnAnyKey>().Field("obj", &ShowOnAnyKey::obj).Field("delay", &ShowOnAnyKey::delay);
     reg.Add<Cat360>();
     reg.Add<CatDissapear>()
         .Field("Portal", &CatDissapear::Portal)
