@@ -1,5 +1,6 @@
 // Drawing cost: 2,000 sprites over a 100 x 100 tile map, software renderer, one frame per
-// iteration (reported as milliseconds per frame).
+// iteration (reported as milliseconds per frame); beside it the floor of any software frame.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,5 +59,27 @@ void BM_DrawSpritesAndTiles(benchmark::State& state) {
 }
 // Arg: half view height in world units (50 = whole map and all sprites, 5 = a game view).
 BENCHMARK(BM_DrawSpritesAndTiles)->Arg(50)->Arg(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The floor a software frame stands on: every pixel of a 1280 x 720 surface written once, as a
+// plain copy of one opaque full-screen picture.
+void BM_DrawFloor(benchmark::State& state) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!screen || !picture) return state.SkipWithError("no surface");
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 40, 90, 30, 255));
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_BlitSurface(picture, nullptr, screen, nullptr);
+        benchmark::DoNotOptimize(screen->pixels);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_DrawFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

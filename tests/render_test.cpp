@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/camera.h"
@@ -474,6 +475,20 @@ TEST_F(RenderFixture, TileMapPicturesFollowEveryChange) {
         {"set cell", [&] { map.SetCell(1, 0, 'G'); }, 316, 612, {0, 255, 0}},
         {"rows", [&] { map.rows[1][0] = '.'; }, 244, 612, kBackground},
         {"legend", [&] { map.legend.sprites['G'] = "test/red"; }, 316, 612, {255, 0, 0}},
+        {"red tint",
+         [&] {
+             map.color = {1, 0, 0, 1};
+         },
+         316,
+         612,
+         {255, 0, 0}},
+        {"see-through tint",
+         [&] {
+             map.color = {1, 0, 0, 0.5f};
+         },
+         316,
+         612,
+         {140, 13, 16}},
         {"tint",
          [&] {
              map.color = {0, 0, 1, 1};
@@ -504,6 +519,141 @@ TEST_F(RenderFixture, TileMapPicturesFollowEveryChange) {
         c.change();
         SDL_Surface* s = Renderer::Get().RenderToSurface();
         EXPECT_TRUE(IsColour(s, c.x, c.y, c.want)) << c.what;
+    }
+}
+
+// A camera is left out when a later one clears all of its viewport with an opaque colour, and
+// only then: what shows is the same either way.
+TEST(Render, CamerasCoveredByALaterOpaqueOneAreLeftOut) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Below", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "backgroundColor": [0, 0, 0, 1]}]},
+      {"name": "Above", "position": [100, 100, -10], "components": [{"type": "Camera",
+        "depth": 1}]},
+      {"name": "Red", "position": [0, 0, 0],
+       "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]}]})");
+    auto& above = tw.Require("Above").RequireComponent<Camera>();
+    struct Case {
+        const char* what;
+        std::array<float, 4> viewport;
+        Color background;
+        int depth, drawn;
+        Rgb at660;  // just right of the screen's middle, inside the red square
+    } cases[] = {
+        {"covered", {0, 0, 1, 1}, {0, 0.5f, 0, 1}, 1, 0, {0, 128, 0}},
+        {"see-through", {0, 0, 1, 1}, {0, 1, 0, 0.5f}, 1, 1, {128, 128, 0}},
+        {"left half only", {0, 0, 0.5f, 1}, {0, 0.5f, 0, 1}, 1, 1, {255, 0, 0}},
+        {"drawn first", {0, 0, 1, 1}, {0, 0.5f, 0, 1}, -1, 1, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        above.viewport = c.viewport;
+        above.backgroundColor = c.background;
+        above.depth = c.depth;
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.what;
+        EXPECT_TRUE(IsColour(s, 660, 360, c.at660)) << c.what;
+    }
+}
+
+// An opaque fill over the whole screen hides the world and the UI before it, and only that.
+TEST(Render, AnOpaqueFullScreenFillHidesWhatIsBeforeIt) {
+    TestWorld tw;
+    Renderer::Get().SetSpriteFolder(WriteTestSheet(tw.DataDir()));
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Red", "position": [0, 0, 0],
+       "components": [{"type": "SpriteRenderer", "sprite": "test/red"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Before", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "sizeDelta": [100, 100]},
+          {"type": "Image", "color": [0, 0, 1, 1]}]},
+        {"name": "Cover", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]},
+          {"type": "Image", "color": [0, 0.5, 0, 1]}]},
+        {"name": "After", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+           "sizeDelta": [100, 100]},
+          {"type": "Image", "color": [1, 1, 0, 1]}]}]}]})");
+    auto& cover = tw.Require("Cover");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int drawn;
+        Rgb middle, bottomLeft, topRight;
+    } cases[] = {
+        {"opaque", [] {}, 0, {0, 128, 0}, {0, 128, 0}, {255, 255, 0}},
+        {"nearly opaque",
+         [&] { cover.RequireComponent<Image>().color.a = 0.9f; },
+         1,
+         {26, 115, 0},
+         {0, 115, 26},
+         {255, 255, 0}},
+        {"smaller than the screen",
+         [&] {
+             cover.RequireComponent<Image>().color.a = 1;
+             cover.RequireComponent<RectTransform>().anchorMin = {0, 0.01f};
+         },
+         1,
+         {0, 128, 0},
+         {0, 0, 255},
+         {255, 255, 0}},
+        {"hidden", [&] { cover.SetActive(false); }, 1, {255, 0, 0}, {0, 0, 255}, {255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        tw.Step();
+        SDL_Surface* s = Renderer::Get().RenderToSurface();
+        EXPECT_EQ(Renderer::Get().DrawnLastFrame(), c.drawn) << c.what;
+        EXPECT_TRUE(IsColour(s, 640, 360, c.middle)) << c.what;
+        EXPECT_TRUE(IsColour(s, 5, 715, c.bottomLeft)) << c.what;
+        EXPECT_TRUE(IsColour(s, 1275, 5, c.topRight)) << c.what;
+    }
+}
+
+// Turned sprites drawn again from the pictures kept of SDL's rotated copy land on the same
+// bytes as SDL's copy itself (the first frame draws every turn with SDL): at whole and part
+// pixels, partly off the screen, scaled, mirrored and tinted.
+TEST(Render, TurnedSpritesKeptAsPicturesDrawAsSdlsRotatedCopy) {
+    TestWorld tw;
+    tw.LoadJson(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "backgroundColor": [0.2, 0.3, 0.4]}]},
+      {"name": "A", "position": [0, 0, 0], "rotation": 30,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/crate"}]},
+      {"name": "B", "position": [-2.013, 1.377, 0], "rotation": -71.5, "scale": [1.7, 0.8],
+       "components": [{"type": "SpriteRenderer", "sprite": "hero/left_1", "flipX": true}]},
+      {"name": "C", "position": [-8.85, 4.93, 0], "rotation": 45,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/figure"}]},
+      {"name": "D", "position": [3.31, -2.26, 0], "rotation": 200, "scale": [-2, 2],
+       "components": [{"type": "SpriteRenderer", "sprite": "objects/save_point",
+                       "color": [1, 0.5, 0.25, 0.6]}]},
+      {"name": "E", "position": [5.5, 2.2, 0], "rotation": 90,
+       "components": [{"type": "SpriteRenderer", "sprite": "props/gem", "flipY": true,
+                       "color": [1, 1, 1, 0.5]}]},
+      {"name": "Under", "position": [5.4, 2.1, 0], "rotation": 12,
+       "components": [{"type": "SpriteRenderer", "sprite": "hero/down_0", "sortingOrder": -1}]}
+    ]})");
+    auto copy = [](SDL_Surface* s) {
+        std::vector<Uint8> px(static_cast<const Uint8*>(s->pixels),
+                              static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+        return px;
+    };
+    SDL_Surface* s = Renderer::Get().RenderToSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Renderer::Get().DrawnLastFrame(), 6);
+    const std::vector<Uint8> bySdl = copy(s);
+    for (int frame = 2; frame <= 3; ++frame) {
+        s = Renderer::Get().RenderToSurface();
+        std::vector<Uint8> kept = copy(s);
+        ASSERT_EQ(kept.size(), bySdl.size());
+        int bad = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            bad += kept[i] != bySdl[i];
+        EXPECT_EQ(bad, 0) << "frame " << frame;
     }
 }
 

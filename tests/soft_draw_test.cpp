@@ -125,6 +125,111 @@ TEST(SoftDraw, PicturesBlendWithSdlsModulatedCopyArithmeticInEveryByteOrder) {
         }
 }
 
+// A picture kept as runs lands as SDL's own blended copy of it lands, in every byte order,
+// clipped by the renderer and by the target, wherever its runs start and end.
+TEST(SoftDraw, RunPicturesCopyAsSdlsBlendedCopy) {
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_BGRA32,
+                              SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_RGBA8888};
+    struct Place {
+        int x, y;
+        SDL_Rect clip;  // w 0: none
+    } places[] = {{3, 2, {0, 0, 0, 0}},
+                  {-7, -2, {0, 0, 0, 0}},
+                  {20, 4, {0, 0, 0, 0}},
+                  {1, 1, {5, 3, 17, 4}},
+                  {-2, 0, {0, 0, 1, 1}}};
+    // Rows: opaque with a clear hole, clear with a part see-through middle, short runs between
+    // see-through ones, all see-through, one pixel of each.
+    const int w = 30, h = 6;
+    Surface picture(w, h);
+    picture.Noise(3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8& a = picture.At(x, y)[3];
+            switch (y) {
+                case 0:
+                    a = x >= 11 && x < 19 ? 0 : 255;
+                    break;
+                case 1:
+                    a = x >= 9 && x < 14 ? Uint8(40 + x) : 0;
+                    break;
+                case 2:
+                    a = x % 4 == 0 ? 255 : x % 4 == 1 ? 0 : Uint8(x * 8);
+                    break;
+                case 3:
+                    a = Uint8(1 + x * 8);
+                    break;
+                default:
+                    a = x == 0 ? 0 : x == 1 ? 255 : x == 2 ? 128 : a;
+                    break;
+            }
+        }
+    for (Uint32 format : formats)
+        for (const Place& at : places) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << at.x
+                                            << "," << at.y << " clip " << at.clip.w);
+            SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, 37, 9, 32, format);
+            SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 37, 9, 32, format);
+            for (SDL_Surface* t : {got, want}) {
+                uint32_t seed = 11;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 37 * 4; ++x) {
+                        seed = seed * 1664525u + 1013904223u;
+                        static_cast<Uint8*>(t->pixels)[y * t->pitch + x] = Uint8(seed >> 24);
+                    }
+            }
+            SDL_Surface* copy = SDL_ConvertSurface(picture.s, picture.s->format, 0);
+            ASSERT_NE(copy, nullptr);
+            RunPicture runs(copy);
+            SDL_Renderer* mine = SDL_CreateSoftwareRenderer(got);
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(want);
+            ASSERT_TRUE(mine && sdl);
+            SDL_Texture* tex =
+                SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            ASSERT_NE(tex, nullptr);
+            SDL_UpdateTexture(tex, nullptr, picture.s->pixels, picture.s->pitch);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            if (at.clip.w > 0) {
+                SDL_RenderSetClipRect(mine, &at.clip);
+                SDL_RenderSetClipRect(sdl, &at.clip);
+            }
+            runs.Draw(mine, got, at.x, at.y);
+            SDL_Rect dst{at.x, at.y, w, h};
+            SDL_RenderCopy(sdl, tex, nullptr, &dst);
+            SDL_RenderFlush(sdl);
+            const SDL_PixelFormat* f = got->format;
+            int bad = 0;
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    Uint32 g = 0, e = 0;
+                    std::memcpy(&g, static_cast<Uint8*>(got->pixels) + y * got->pitch + x * 4, 4);
+                    std::memcpy(&e, static_cast<Uint8*>(want->pixels) + y * want->pitch + x * 4, 4);
+                    const Uint32 shown = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+                    bad += (g & shown) != (e & shown);
+                }
+            EXPECT_EQ(bad, 0);
+            SDL_DestroyTexture(tex);
+            SDL_DestroyRenderer(mine);
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(got);
+            SDL_FreeSurface(want);
+        }
+    // Runs of one row: the short opaque and clear runs between see-through ones go with them.
+    SDL_Surface* copy = SDL_ConvertSurface(picture.s, picture.s->format, 0);
+    RunPicture runs(copy);
+    const RunPicture::Run* r = nullptr;
+    ASSERT_EQ(runs.RunsOfRow(0, &r), 3u);
+    EXPECT_EQ(r[1].kind, RunPicture::kClear);
+    EXPECT_EQ(r[1].x, 11);
+    EXPECT_EQ(r[1].w, 8);
+    ASSERT_EQ(runs.RunsOfRow(2, &r), 5u);  // one pixel of each at both ends, one run between
+    EXPECT_EQ(r[2].kind, RunPicture::kMixed);
+    EXPECT_EQ(r[2].x, 2);
+    EXPECT_EQ(r[2].w, 26);
+    EXPECT_EQ(runs.RunsOfRow(h, &r), 0u);
+}
+
 TEST(SoftDraw, StretchedTintedPicturesMatchSdlsModulatedScaledCopy) {
     Surface sheet(40, 30);
     sheet.Noise(7);

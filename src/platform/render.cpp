@@ -17,93 +17,12 @@
 #include "platform/camera.h"
 #include "platform/drawn_motion.h"
 #include "platform/log.h"
+#include "platform/render_target.h"
 #include "platform/soft_draw.h"
 #include "platform/tilemap.h"
 #include "platform/ui.h"
 
 namespace engine {
-
-namespace {
-// Cells per chunk side; a chunk's picture is at most kMaxChunkPixels on a side (else its tiles
-// are drawn one by one).
-constexpr int kChunkCells = 16;
-constexpr int kMaxChunkPixels = 2048;
-// Chunks not drawn for this many frames give their pictures back.
-constexpr long long kChunkKeepFrames = 120;
-
-// One chunk's picture at the screen scale it was made for: the tile edges (screen pixels
-// relative to its top-left corner) and the cells it shows tell when it must be made again.
-struct TileChunk {
-    SDL_Texture* texture = nullptr;
-    std::vector<int> edgesX, edgesY;
-    std::string cells;
-    long long used = 0;
-    TileChunk() = default;
-    TileChunk(const TileChunk&) = delete;
-    TileChunk& operator=(const TileChunk&) = delete;
-    ~TileChunk() {
-        if (texture) SDL_DestroyTexture(texture);
-    }
-};
-
-struct TileCache {
-    std::weak_ptr<Component> map, camera;
-    std::array<const Sprite*, 256> bySymbol{};
-    std::map<std::pair<int, int>, std::unique_ptr<TileChunk>> chunks;
-};
-}  // namespace
-
-struct Renderer::Target {
-    SDL_Renderer* sdl = nullptr;
-    bool owned = false;
-    int height = 720;  // logical height, for flipping y
-    std::unordered_map<const SpriteSheet*, SDL_Texture*> sheets;
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;  // kept for tinted pictures of the text
-        int w = 0, h = 0;
-    };
-    std::unordered_map<std::string, TextTexture> texts;
-    std::string textKey;
-    // Software drawing: tile maps as cached pictures of whole chunks, per map and camera.
-    bool chunked = false;
-    SDL_Surface* surface = nullptr;  // the off-screen RGBA surface drawn into, if any
-    SDL_Window* window = nullptr;    // the window drawn into, if any
-    std::map<std::pair<const Tilemap*, const Camera*>, TileCache> tileCaches;
-    // Software drawing: stretched or tinted pictures at their screen size (picture_cache.h).
-    PictureCache pictures;
-    long long frame = 0;
-
-    ~Target() {
-        tileCaches.clear();
-        ClearTexts();
-        pictures.Clear();
-        for (auto& [s, t] : sheets)
-            if (t) SDL_DestroyTexture(t);
-        if (owned && sdl) SDL_DestroyRenderer(sdl);
-    }
-    void ClearTexts() {
-        pictures.Clear();  // some were made from the texts' surfaces
-        for (auto& [k, t] : texts) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
-            if (t.surface) SDL_FreeSurface(t.surface);
-        }
-        texts.clear();
-    }
-    SDL_Texture* SheetTexture(const SpriteSheet* sheet) {
-        auto it = sheets.find(sheet);
-        if (it != sheets.end()) return it->second;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sheet->surface);
-        if (!t) Log::Line("Sprite sheet '", sheet->name, "' has no texture: ", SDL_GetError());
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            // Pixel art, packed in sheets: smoothing would bleed neighbouring cells into seams.
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        }
-        sheets.emplace(sheet, t);
-        return t;
-    }
-};
 
 struct Renderer::Fonts {
     std::string file;
@@ -134,39 +53,6 @@ struct Renderer::Fonts {
 };
 
 namespace {
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
-void Tint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(t, ToByte(c.a));
-}
-
-SDL_Rect ToSdl(const PixelRect& r) {
-    return {r.x, r.y, r.w, r.h};
-}
-
-bool UnitScale(Renderer::Target& t) {
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(t.sdl, &sx, &sy);
-    return sx == 1 && sy == 1;
-}
-
-// The surface software drawing may write into straight (after a flush of what is queued): the
-// off-screen one, or a software window's own where logical and window pixels are the same.
-SDL_Surface* DirectSurface(Renderer::Target& t) {
-    if (!t.chunked || SDL_GetRenderTarget(t.sdl)) return nullptr;
-    if (t.surface) return t.surface;
-    if (!t.window) return nullptr;
-    SDL_Rect vp;
-    SDL_RenderGetViewport(t.sdl, &vp);
-    if (!UnitScale(t) || vp.x != 0 || vp.y != 0) return nullptr;
-    SDL_RenderFlush(t.sdl);
-    SDL_Surface* into = SDL_GetWindowSurface(t.window);
-    return into && into->format->BytesPerPixel == 4 ? into : nullptr;
-}
-
 // A cached picture drawn at (x, y). `exact`: with the arithmetic of SDL's modulated or stretched
 // copies, as the copy it stands for would have blended; else with SDL's plain copy. False when
 // it cannot be drawn so.
@@ -175,6 +61,10 @@ bool DrawCached(Renderer::Target& t, const PictureCache::Picture& pic, int x, in
         SDL_Surface* into = DirectSurface(t);
         if (!into) return false;
         BlendPictureSurface(t.sdl, into, pic.surface, x, y);
+        return true;
+    }
+    if (SDL_Surface* into = DirectSurface(t)) {
+        PictureCache::RunsOf(pic).Draw(t.sdl, into, x, y);
         return true;
     }
     SDL_Texture* tex = PictureCache::TextureOf(t.sdl, pic);
@@ -280,6 +170,7 @@ void Renderer::SetSpriteFolder(const std::string& folder) {
         if (t) {
             t->tileCaches.clear();
             t->pictures.Clear();
+            t->turned.Clear();
             for (auto& [sheet, tex] : t->sheets)
                 if (tex) SDL_DestroyTexture(tex);
             t->sheets.clear();
@@ -298,39 +189,41 @@ Color Renderer::PixelAt(const SDL_Surface* s, int x, int y) {
 }
 
 namespace {
-// Draws a chunk's picture of pw x ph pixels (made again when its size changed); false when the
-// target cannot hold one. Tiles are copied as they are, alpha too: the map's tint applies to
-// the whole picture when it is drawn.
-template <class F>
-bool MakeChunk(Renderer::Target& t, TileChunk& chunk, int pw, int ph, F&& drawTiles) {
-    int tw = 0, th = 0;
-    if (chunk.texture) SDL_QueryTexture(chunk.texture, nullptr, nullptr, &tw, &th);
-    if (chunk.texture && (tw != pw || th != ph)) {
-        SDL_DestroyTexture(chunk.texture);
-        chunk.texture = nullptr;
-    }
-    if (!chunk.texture) {
-        chunk.texture =
-            SDL_CreateTexture(t.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
-        if (!chunk.texture) return false;
-        SDL_SetTextureBlendMode(chunk.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(chunk.texture, SDL_ScaleModeNearest);
-    }
-    if (SDL_SetRenderTarget(t.sdl, chunk.texture) != 0) return false;
-    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 0);
-    SDL_RenderClear(t.sdl);
-    for (auto& [sheet, tex] : t.sheets)
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            Tint(tex, {1, 1, 1, 1});
+// SDL's rotated copy of `src` of `tex` into a clear picture, the destination corner at a whole
+// pixel, kept in `into` when every pixel is clear or opaque (blending others onto clear pixels
+// would not give SDL's pixels back).
+void MakeTurned(Renderer::Target& t, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                SDL_FPoint pivot, float angleDeg, SDL_RendererFlip flip, TurnedCache::Entry& into) {
+    const float reach =
+        std::hypot(std::max(pivot.x, dst.w - pivot.x), std::max(pivot.y, dst.h - pivot.y));
+    if (!(reach < kMaxChunkPixels)) return;
+    const int side = 2 * static_cast<int>(std::ceil(reach)) + 8;
+    SDL_Texture* scratch =
+        SDL_CreateTexture(t.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!scratch) return;
+    if (SDL_SetRenderTarget(t.sdl, scratch) == 0) {
+        SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 0);
+        SDL_RenderClear(t.sdl);
+        into.ox = side / 2 - static_cast<int>(std::floor(pivot.x));
+        into.oy = side / 2 - static_cast<int>(std::floor(pivot.y));
+        SDL_FRect at{static_cast<float>(into.ox), static_cast<float>(into.oy), dst.w, dst.h};
+        Tint(tex, {1, 1, 1, 1});
+        SDL_Surface* px =
+            SDL_RenderCopyExF(t.sdl, tex, &src, &at, angleDeg, &pivot, flip) == 0
+                ? SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32)
+                : nullptr;
+        if (px && SDL_RenderReadPixels(t.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels,
+                                       px->pitch) == 0) {
+            auto picture = std::make_unique<RunPicture>(px);
+            if (!picture->HasMixed()) into.picture = std::move(picture);
+        } else if (px) {
+            SDL_FreeSurface(px);
         }
-    drawTiles();
-    for (auto& [sheet, tex] : t.sheets)
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(t.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    return true;
+        SDL_SetRenderTarget(t.sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    }
+    SDL_DestroyTexture(scratch);
 }
 
 // Draws one sprite with its pivot at a screen point (SDL coordinates, y down).
@@ -361,10 +254,41 @@ bool DrawSpriteAt(Renderer::Target& t, SDL_Texture* tex, const Sprite& sp, SDL_F
                                        flipX, flipY))
             if (DrawCached(t, *pic, whole.x, whole.y, !tint.White())) return true;
     }
+    const auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (flipY ? SDL_FLIP_VERTICAL : 0));
+    if (t.chunked && angleDeg != 0 && UnitScale(t)) {
+        // Turned in software: SDL's own rotated copy, kept once the same turn comes again. SDL
+        // places it at the whole pixels it truncates the rectangle's corner to, then blends it
+        // as any copy, tinted as its modulated copies are.
+        const TintBytes tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+        bool fresh = false;
+        auto& turned = t.turned.Find({sp.sheet->surface, src.x, src.y, src.w, src.h, dst.w, dst.h,
+                                      pivot.x, pivot.y, angleDeg, flipX, flipY},
+                                     t.frame, fresh);
+        if (!turned.picture && !turned.tried && turned.seen != t.frame) {
+            turned.tried = true;
+            MakeTurned(t, tex, src, dst, pivot, angleDeg, flip, turned);
+            SDL_RenderSetClipRect(t.sdl, &clip);
+        }
+        SDL_Surface* from = turned.picture ? turned.picture->Surface() : nullptr;
+        if (from && !tint.White() && (!turned.tinted || turned.tint != tint)) {
+            turned.tinted.reset(
+                ScaleAndTint(from, {0, 0, from->w, from->h}, from->w, from->h, tint));
+            turned.tint = tint;
+        }
+        if (from && (tint.White() || turned.tinted))
+            if (SDL_Surface* into = DirectSurface(t)) {
+                const int x = static_cast<int>(dst.x) - turned.ox,
+                          y = static_cast<int>(dst.y) - turned.oy;
+                if (tint.White())
+                    turned.picture->Draw(t.sdl, into, x, y);
+                else
+                    BlendPictureSurface(t.sdl, into, turned.tinted.get(), x, y);
+                return true;
+            }
+    }
     Tint(tex, color);
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(t.sdl, tex, &src, &dst, angleDeg, &pivot, flip);
     return true;
 }
 }  // namespace
@@ -375,7 +299,6 @@ void Renderer::DrawFrame(World& world, Target& t) {
     SDL_SetRenderDrawBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(t.sdl, 0, 0, 0, 255);
     SDL_RenderSetClipRect(t.sdl, nullptr);
-    SDL_RenderClear(t.sdl);
 
     std::vector<Camera*> cameras;
     world.Live<Camera>().ForEach([&](Component& c) {
@@ -383,6 +306,133 @@ void Renderer::DrawFrame(World& world, Target& t) {
     });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // UI, canvas by canvas. A first pass only finds the last opaque fill over the whole screen:
+    // nothing before it, world or UI, can be seen.
+    const SDL_Rect whole{0, 0, options_.logicalWidth, H};
+    int uiStep = 0, uiFrom = 0, uiCover = -1;
+    bool counting = true;
+    if (t.texts.size() > 512) t.ClearTexts();  // typed dialogue makes a new text every letter
+    auto sdlRect = [&](const UiRect& r) {
+        SDL_Rect o{static_cast<int>(std::lround(r.x)),
+                   static_cast<int>(std::lround(H - r.y - r.height)), 0, 0};
+        o.w = static_cast<int>(std::lround(r.x + r.width)) - o.x;
+        o.h = static_cast<int>(std::lround(H - r.y)) - o.y;
+        return o;
+    };
+    std::function<void(const GameObject&, float)> walk = [&](const GameObject& o, float scale) {
+        if (!o.ActiveSelf() || !o.Alive()) return;
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            UiRect r = rt->ScreenRect();
+            SDL_Rect dst = sdlRect(r);
+            auto* img = o.GetComponent<Image>();
+            const int imgStep = img && img->Enabled() ? uiStep++ : -1;
+            if (counting && imgStep >= 0 && img->sprite.empty() && ToByte(img->color.a) == 255 &&
+                Covers(dst, whole))
+                uiCover = imgStep;
+            if (!counting && imgStep >= uiFrom) {
+                const Sprite* sp = img->sprite.empty() ? nullptr : img->Resolve(sprites_);
+                SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
+                if (tex) {
+                    if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {
+                        float k = std::min(float(dst.w) / sp->rect.w, float(dst.h) / sp->rect.h);
+                        int w = static_cast<int>(sp->rect.w * k),
+                            h = static_cast<int>(sp->rect.h * k);
+                        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+                    }
+                    SDL_Rect src = ToSdl(sp->rect);
+                    if (ToByte(img->color.a) > 0)
+                        CopyPicture(t, tex, sp->sheet->surface, src, dst, img->color);
+                } else if (img->sprite.empty()) {
+                    FillRect(t, dst, img->color);
+                }
+            }
+            if (auto* tx = o.GetComponent<Text>();
+                tx && tx->Enabled() && !tx->text.empty() && uiStep++ >= uiFrom && !counting) {
+                // Pixel size bounded: each size is a font kept open, and a huge one renders
+                // gigantic surfaces.
+                float wantPx = static_cast<float>(tx->fontSize) * scale;
+                int px = wantPx >= 1 ? static_cast<int>(std::lround(std::min(wantPx, 1000.f))) : 0;
+                TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
+                int wrap = std::max(0, dst.w);
+                int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
+                std::string& key = t.textKey;  // reused: no new string per text per frame
+                key.clear();
+                key.append(std::to_string(px)).append("|").append(std::to_string(wrap));
+                key.append("|").append(std::to_string(ha)).append("|").append(tx->text);
+                auto it = t.texts.find(key);
+                if (font && it == t.texts.end()) {
+                    TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                  : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+                    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, tx->text.c_str(),
+                                                                    SDL_Color{255, 255, 255, 255},
+                                                                    static_cast<Uint32>(wrap));
+                    Target::TextTexture tt;
+                    if (s) {
+                        tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
+                        tt.w = s->w;
+                        tt.h = s->h;
+                        tt.surface = s;
+                        if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
+                    }
+                    if (!tt.texture)
+                        Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
+                    it = t.texts.emplace(key, tt).first;
+                }
+                if (font && it->second.texture && ToByte(tx->color.a) > 0) {
+                    auto& tt = it->second;
+                    int x = ha == 0   ? dst.x
+                            : ha == 1 ? dst.x + (dst.w - tt.w) / 2
+                                      : dst.x + dst.w - tt.w;
+                    int y = va == 0   ? dst.y
+                            : va == 1 ? dst.y + (dst.h - tt.h) / 2
+                                      : dst.y + dst.h - tt.h;
+                    SDL_Rect td{x, y, tt.w, tt.h};
+                    CopyPicture(t, tt.texture, tt.surface, {0, 0, tt.w, tt.h}, td, tx->color);
+                }
+            }
+        }
+        for (auto* ch : o.Children()) {
+            if (SortsOnItsOwn(*ch)) continue;  // drawn as a canvas of its own
+            float s = scale;
+            if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
+                s = c->scaleFactor;
+            walk(*ch, s);
+        }
+    };
+    const std::vector<Canvas*> canvases = CanvasesInOrder(world);
+    for (Canvas* c : canvases)
+        walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+    counting = false;
+    uiStep = 0;
+    if (uiCover >= 0) {
+        uiFrom = uiCover;
+        cameras.clear();
+    }
+
+    // A camera whose viewport a later one clears with an opaque colour is not seen at all.
+    auto clipOf = [&](Camera* cam) {
+        ScreenRect vr = cam->PixelRect();
+        return SDL_Rect{static_cast<int>(std::lround(vr.x)),
+                        static_cast<int>(std::lround(H - vr.y - vr.height)),
+                        static_cast<int>(std::lround(vr.width)),
+                        static_cast<int>(std::lround(vr.height))};
+    };
+    std::vector<Camera*> seenCameras;
+    bool wholeCleared = uiCover >= 0;  // by something opaque over the whole target
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const SDL_Rect mine = clipOf(cameras[i]);
+        bool hidden = false;
+        for (size_t j = i + 1; j < cameras.size() && !hidden; ++j)
+            hidden =
+                ToByte(cameras[j]->backgroundColor.a) == 255 && Covers(clipOf(cameras[j]), mine);
+        if (hidden) continue;
+        seenCameras.push_back(cameras[i]);
+        wholeCleared = wholeCleared || (ToByte(cameras[i]->backgroundColor.a) == 255 &&
+                                        Covers(mine, {0, 0, options_.logicalWidth, H}));
+    }
+    cameras.swap(seenCameras);
+    if (!wholeCleared || !LogicalIsWhole(t)) SDL_RenderClear(t.sdl);
 
     // Where each object is drawn: moving bodies and what they carry between the last two
     // physics steps (drawn_motion.h). A camera carried by one moves with its drawn place.
@@ -454,11 +504,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
 
     ++t.frame;
     for (Camera* cam : cameras) {
-        ScreenRect vr = cam->PixelRect();
-        SDL_Rect clip{static_cast<int>(std::lround(vr.x)),
-                      static_cast<int>(std::lround(H - vr.y - vr.height)),
-                      static_cast<int>(std::lround(vr.width)),
-                      static_cast<int>(std::lround(vr.height))};
+        SDL_Rect clip = clipOf(cam);
         SDL_RenderSetClipRect(t.sdl, &clip);
         FillRect(t, clip, cam->backgroundColor);
         float ppu = cam->PixelsPerUnit();
@@ -500,220 +546,12 @@ void Renderer::DrawFrame(World& world, Target& t) {
     }
     SDL_RenderSetClipRect(t.sdl, nullptr);
 
-    // UI, canvas by canvas.
-    if (t.texts.size() > 512) t.ClearTexts();  // typed dialogue makes a new text every letter
-    auto sdlRect = [&](const UiRect& r) {
-        SDL_Rect o{static_cast<int>(std::lround(r.x)),
-                   static_cast<int>(std::lround(H - r.y - r.height)), 0, 0};
-        o.w = static_cast<int>(std::lround(r.x + r.width)) - o.x;
-        o.h = static_cast<int>(std::lround(H - r.y)) - o.y;
-        return o;
-    };
-    std::function<void(const GameObject&, float)> walk = [&](const GameObject& o, float scale) {
-        if (!o.ActiveSelf() || !o.Alive()) return;
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-            UiRect r = rt->ScreenRect();
-            SDL_Rect dst = sdlRect(r);
-            if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) {
-                const Sprite* sp = img->sprite.empty() ? nullptr : img->Resolve(sprites_);
-                SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
-                if (tex) {
-                    if (img->preserveAspect && sp->rect.w > 0 && sp->rect.h > 0) {
-                        float k = std::min(float(dst.w) / sp->rect.w, float(dst.h) / sp->rect.h);
-                        int w = static_cast<int>(sp->rect.w * k),
-                            h = static_cast<int>(sp->rect.h * k);
-                        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-                    }
-                    SDL_Rect src = ToSdl(sp->rect);
-                    if (ToByte(img->color.a) > 0)
-                        CopyPicture(t, tex, sp->sheet->surface, src, dst, img->color);
-                } else if (img->sprite.empty()) {
-                    FillRect(t, dst, img->color);
-                }
-            }
-            if (auto* tx = o.GetComponent<Text>(); tx && tx->Enabled() && !tx->text.empty()) {
-                // Pixel size bounded: each size is a font kept open, and a huge one renders
-                // gigantic surfaces.
-                float wantPx = static_cast<float>(tx->fontSize) * scale;
-                int px = wantPx >= 1 ? static_cast<int>(std::lround(std::min(wantPx, 1000.f))) : 0;
-                TTF_Font* font = px > 0 ? fonts_->Get(px) : nullptr;
-                int wrap = std::max(0, dst.w);
-                int ha = tx->HorizontalAlignment(), va = tx->VerticalAlignment();
-                std::string& key = t.textKey;  // reused: no new string per text per frame
-                key.clear();
-                key.append(std::to_string(px)).append("|").append(std::to_string(wrap));
-                key.append("|").append(std::to_string(ha)).append("|").append(tx->text);
-                auto it = t.texts.find(key);
-                if (font && it == t.texts.end()) {
-                    TTF_SetFontWrappedAlign(font, ha == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                                  : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                            : TTF_WRAPPED_ALIGN_RIGHT);
-                    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, tx->text.c_str(),
-                                                                    SDL_Color{255, 255, 255, 255},
-                                                                    static_cast<Uint32>(wrap));
-                    Target::TextTexture tt;
-                    if (s) {
-                        tt.texture = SDL_CreateTextureFromSurface(t.sdl, s);
-                        tt.w = s->w;
-                        tt.h = s->h;
-                        tt.surface = s;
-                        if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
-                    }
-                    if (!tt.texture)
-                        Log::Line("Text on '", o.Path(), "' not drawn: ", TTF_GetError());
-                    it = t.texts.emplace(key, tt).first;
-                }
-                if (font && it->second.texture && ToByte(tx->color.a) > 0) {
-                    auto& tt = it->second;
-                    int x = ha == 0   ? dst.x
-                            : ha == 1 ? dst.x + (dst.w - tt.w) / 2
-                                      : dst.x + dst.w - tt.w;
-                    int y = va == 0   ? dst.y
-                            : va == 1 ? dst.y + (dst.h - tt.h) / 2
-                                      : dst.y + dst.h - tt.h;
-                    SDL_Rect td{x, y, tt.w, tt.h};
-                    CopyPicture(t, tt.texture, tt.surface, {0, 0, tt.w, tt.h}, td, tx->color);
-                }
-            }
-        }
-        for (auto* ch : o.Children()) {
-            if (SortsOnItsOwn(*ch)) continue;  // drawn as a canvas of its own
-            float s = scale;
-            if (auto* c = ch->GetComponent<Canvas>(); c && c->Enabled() && c->scaleFactor > 0)
-                s = c->scaleFactor;
-            walk(*ch, s);
-        }
-    };
-    for (Canvas* c : CanvasesInOrder(world))
+    for (Canvas* c : canvases)
         walk(c->Object(), c->scaleFactor > 0 ? c->scaleFactor : 1.f);
+    t.turned.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
+                                   static_cast<std::size_t>(options_.logicalHeight));
     t.pictures.EndFrame(t.frame, static_cast<std::size_t>(options_.logicalWidth) *
                                      static_cast<std::size_t>(options_.logicalHeight));
-}
-
-void Renderer::DrawTilemap(Target& t, Tilemap& m, Camera& cam, const SDL_Rect& clip, Vec2 shift) {
-    Vec2 origin = m.Object().Position().XY() + m.Origin() + shift, cell = m.cellSize;
-    if (cell.x <= 0 || cell.y <= 0) return;
-    Vec2 half = cam.HalfExtents();
-    Vec3 cp = cam.Object().Position();
-    const int w = m.Width(), h = m.Height();
-    // The visible cells, clamped to the map in double before any cast: a far camera or a tiny
-    // cell must not overflow the int conversion.
-    auto cellIndex = [](double v, int count) {
-        if (!(v >= 0)) return -1;  // also NaN
-        return v >= count ? count : static_cast<int>(v);
-    };
-    int x0 = std::max(0, cellIndex(std::floor((cp.x - half.x - origin.x) / cell.x), w));
-    int x1 = std::min(w - 1, cellIndex(std::floor((cp.x + half.x - origin.x) / cell.x), w));
-    int y0 = std::max(0, cellIndex(std::floor((cp.y - half.y - origin.y) / cell.y), h));
-    int y1 = std::min(h - 1, cellIndex(std::floor((cp.y + half.y - origin.y) / cell.y), h));
-    if (x0 > x1 || y0 > y1) return;
-    std::array<const Sprite*, 256> bySymbol{};  // no map built per frame
-    for (auto& [c, name] : m.legend.sprites)
-        bySymbol[static_cast<unsigned char>(c)] = sprites_.Find(name);
-    auto tileAt = [&](int x, int y) -> const Sprite* {
-        return bySymbol[static_cast<unsigned char>(m.CellAt(x, y))];
-    };
-
-    // Screen edges of columns and rows, rounded from world corners, so neighbours share them:
-    // no seams. Row edges fall as y rises (the screen's y points down).
-    const int H = t.height;
-    auto edgeX = [&](int x) {
-        return static_cast<int>(std::lround(cam.WorldToScreen(Vec2{origin.x + x * cell.x, 0}).x));
-    };
-    auto edgeY = [&](int y) {
-        return static_cast<int>(
-            std::lround(H - cam.WorldToScreen(Vec2{0, origin.y + y * cell.y}).y));
-    };
-    // One tile, its picture's top-left corner at (dx, dy) on the target.
-    auto drawTile = [&](int x, int y, int dx, int dy) {
-        const Sprite* sp = tileAt(x, y);
-        SDL_Texture* tex = sp ? t.SheetTexture(sp->sheet) : nullptr;
-        if (!tex) return false;
-        int left = edgeX(x), top = edgeY(y + 1);
-        SDL_Rect dst{left - dx, top - dy, edgeX(x + 1) - left, edgeY(y) - top};
-        SDL_Rect src = ToSdl(sp->rect);
-        SDL_RenderCopy(t.sdl, tex, &src, &dst);
-        return true;
-    };
-    Uint8 alpha = ToByte(m.color.a);
-    auto drawDirect = [&](int ax, int bx, int ay, int by, bool count) {
-        for (int y = ay; y <= by; ++y)
-            for (int x = ax; x <= bx; ++x)
-                if (const Sprite* sp = tileAt(x, y))
-                    if (SDL_Texture* tex = t.SheetTexture(sp->sheet)) {
-                        Tint(tex, m.color);
-                        drawTile(x, y, 0, 0);
-                        if (count) ++drawn_;
-                    }
-    };
-    float chunkPx = std::max(cell.x, cell.y) * cam.PixelsPerUnit() * kChunkCells;
-    if (!t.chunked || !(chunkPx <= kMaxChunkPixels) || alpha == 0) {
-        drawDirect(x0, x1, y0, y1, true);
-        return;
-    }
-
-    TileCache& cache = t.tileCaches[{&m, &cam}];
-    if (cache.map.lock().get() != &m || cache.camera.lock().get() != &cam ||
-        cache.bySymbol != bySymbol) {
-        cache.chunks.clear();
-        cache.map = m.weak_from_this();
-        cache.camera = cam.weak_from_this();
-        cache.bySymbol = bySymbol;
-    }
-    // Every sheet of the legend has its texture before a chunk's picture is drawn.
-    for (const Sprite* sp : bySymbol)
-        if (sp) t.SheetTexture(sp->sheet);
-    std::vector<int> edgesX, edgesY;
-    std::string cells;
-    for (int cy = y0 / kChunkCells; cy <= y1 / kChunkCells; ++cy)
-        for (int cx = x0 / kChunkCells; cx <= x1 / kChunkCells; ++cx) {
-            const int ax = cx * kChunkCells, bx = std::min(ax + kChunkCells, w);
-            const int ay = cy * kChunkCells, by = std::min(ay + kChunkCells, h);
-            // Tiles count as drawn when visible, as they would one by one.
-            cells.clear();
-            for (int y = ay; y < by; ++y)
-                for (int x = ax; x < bx; ++x) {
-                    char c = m.CellAt(x, y);
-                    cells.push_back(c);
-                    if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && bySymbol[uint8_t(c)] &&
-                        t.SheetTexture(bySymbol[uint8_t(c)]->sheet))
-                        ++drawn_;
-                }
-            edgesX.clear();
-            edgesY.clear();
-            for (int x = ax; x <= bx; ++x)
-                edgesX.push_back(edgeX(x) - edgeX(ax));
-            for (int y = ay; y <= by; ++y)
-                edgesY.push_back(edgeY(y) - edgeY(by));
-            const int pw = edgesX.back(), ph = edgesY.front();
-            if (pw <= 0 || ph <= 0) continue;  // a speck: nothing to see
-            auto& slot = cache.chunks[{cx, cy}];
-            if (!slot) slot = std::make_unique<TileChunk>();
-            TileChunk& chunk = *slot;
-            chunk.used = t.frame;
-            if (!chunk.texture || chunk.edgesX != edgesX || chunk.edgesY != edgesY ||
-                chunk.cells != cells) {
-                if (!MakeChunk(t, chunk, pw, ph, [&] {
-                        for (int y = ay; y < by; ++y)
-                            for (int x = ax; x < bx; ++x)
-                                drawTile(x, y, edgeX(ax), edgeY(by));
-                    })) {
-                    // No picture to be had: its tiles one by one (counted above already).
-                    cache.chunks.erase({cx, cy});
-                    SDL_RenderSetClipRect(t.sdl, &clip);
-                    drawDirect(std::max(ax, x0), std::min(bx - 1, x1), std::max(ay, y0),
-                               std::min(by - 1, y1), false);
-                    continue;
-                }
-                chunk.edgesX = edgesX;
-                chunk.edgesY = edgesY;
-                chunk.cells = cells;
-                SDL_RenderSetClipRect(t.sdl, &clip);
-            }
-            Tint(chunk.texture, m.color);
-            SDL_Rect dst{edgeX(ax), edgeY(by), pw, ph};
-            SDL_RenderCopy(t.sdl, chunk.texture, nullptr, &dst);
-        }
 }
 
 void Renderer::Draw(World& world) {

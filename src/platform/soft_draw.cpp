@@ -1,5 +1,6 @@
 #include "platform/soft_draw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -64,8 +65,12 @@ int BlendPictureRow(const Uint8* s, Uint8* d, int n) {
         __m128i inva = _mm_sub_epi16(full, a);
         return _mm_add_epi16(div(_mm_mullo_epi16(src, mul)), div(_mm_mullo_epi16(dst, inva)));
     };
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        // Four clear pixels leave the target as it is (text and sprite edges are mostly so).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaBytes), zero)) == 0xffff)
+            continue;
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
         __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
         __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
@@ -143,6 +148,105 @@ void BlendPictureSurface(SDL_Renderer* sdl, SDL_Surface* into, const SDL_Surface
             d[ao] = static_cast<Uint8>(a + div(inva * d[ao]));
         }
     }
+}
+
+RunPicture::RunPicture(SDL_Surface* surface, bool owned) : surface_(surface), owned_(owned) {
+    if (!surface_) return;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+    const int w = surface_->w, h = surface_->h;
+    rowStart_.reserve(static_cast<std::size_t>(h) + 1);
+    std::vector<Run> row;
+    for (int y = 0; y < h; ++y) {
+        rowStart_.push_back(runs_.size());
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        row.clear();
+        for (int x = 0; x < w; ++x) {
+            const Uint8 a = p[x * 4 + 3];
+            const Kind k = a == 0 ? kClear : a == 255 ? kOpaque : kMixed;
+            if (!row.empty() && row.back().kind == k)
+                ++row.back().w;
+            else
+                row.push_back({x, 1, k});
+        }
+        // Short runs between two left to SDL go to SDL with them: one call instead of many.
+        constexpr int kShort = 8;
+        for (std::size_t a = 0; a < row.size(); ++a) {
+            if (row[a].kind != kMixed) continue;
+            std::size_t b = a + 1;
+            while (b < row.size() && row[b].kind != kMixed && row[b].w < kShort)
+                ++b;
+            if (b < row.size() && row[b].kind == kMixed)
+                for (std::size_t k = a + 1; k < b; ++k)
+                    row[k].kind = kMixed;
+        }
+        for (const Run& r : row) {
+            if (runs_.size() > rowStart_.back() && runs_.back().kind == r.kind)
+                runs_.back().w += r.w;
+            else
+                runs_.push_back(r);
+        }
+    }
+    rowStart_.push_back(runs_.size());
+}
+
+RunPicture::~RunPicture() {
+    if (surface_ && owned_) SDL_FreeSurface(surface_);
+}
+
+std::size_t RunPicture::RunsOfRow(int row, const Run** first) const {
+    if (row < 0 || static_cast<std::size_t>(row) + 1 >= rowStart_.size()) return 0;
+    *first = runs_.data() + rowStart_[static_cast<std::size_t>(row)];
+    return rowStart_[static_cast<std::size_t>(row) + 1] - rowStart_[static_cast<std::size_t>(row)];
+}
+
+bool RunPicture::HasMixed() const {
+    return std::any_of(runs_.begin(), runs_.end(), [](const Run& r) { return r.kind == kMixed; });
+}
+
+void RunPicture::Draw(SDL_Renderer* sdl, SDL_Surface* into, int x, int y) const {
+    if (!surface_) return;
+    SDL_RenderFlush(sdl);  // what was queued before lies below
+    SDL_Rect bounds{0, 0, into->w, into->h}, clip;
+    if (SDL_RenderIsClipEnabled(sdl)) {
+        SDL_RenderGetClipRect(sdl, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    SDL_Rect rect{x, y, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&rect, &bounds, &rect)) return;
+    // Opaque pixels are copied as they are, with red and blue swapped, or left to SDL in other
+    // pixel layouts.
+    const SDL_PixelFormat* f = into->format;
+    const bool four = f->BytesPerPixel == 4 && f->Gmask == 0x0000ff00u;
+    const bool same = four && f->Rmask == 0x000000ffu && f->Bmask == 0x00ff0000u;
+    const bool swapped = four && f->Rmask == 0x00ff0000u && f->Bmask == 0x000000ffu;
+    SDL_Rect saved;
+    SDL_GetClipRect(into, &saved);
+    SDL_SetClipRect(into, &bounds);
+    const int x0 = rect.x - x, x1 = x0 + rect.w;
+    for (int row = rect.y - y; row < rect.y - y + rect.h; ++row) {
+        const Uint8* s = static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch;
+        Uint8* d = static_cast<Uint8*>(into->pixels) + (row + y) * into->pitch + x * 4;
+        const Run* r = runs_.data() + rowStart_[static_cast<std::size_t>(row)];
+        const Run* end = runs_.data() + rowStart_[static_cast<std::size_t>(row) + 1];
+        for (; r != end; ++r) {
+            const int a = std::max(r->x, x0), b = std::min(r->x + r->w, x1);
+            if (a >= b || r->kind == kClear) continue;
+            if (r->kind == kOpaque && same) {
+                std::memcpy(d + a * 4, s + a * 4, static_cast<std::size_t>(b - a) * 4);
+            } else if (r->kind == kOpaque && swapped) {
+                for (int i = a; i < b; ++i) {
+                    Uint32 p;
+                    std::memcpy(&p, s + i * 4, 4);
+                    p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                    std::memcpy(d + i * 4, &p, 4);
+                }
+            } else {
+                SDL_Rect from{a, row, b - a, 1}, to{x + a, y + row, b - a, 1};
+                SDL_BlitSurface(surface_, &from, into, &to);
+            }
+        }
+    }
+    SDL_SetClipRect(into, &saved);
 }
 
 SDL_Surface* ScaleAndTint(SDL_Surface* from, SDL_Rect part, int w, int h, TintBytes tint,
@@ -226,6 +330,12 @@ SDL_Texture* PictureCache::TextureOf(SDL_Renderer* sdl, const Picture& picture) 
     return pic.texture;
 }
 
+const RunPicture& PictureCache::RunsOf(const Picture& picture) {
+    auto& pic = const_cast<Picture&>(picture);
+    if (!pic.runs) pic.runs = std::make_shared<RunPicture>(pic.surface, false);
+    return *pic.runs;
+}
+
 void PictureCache::EndFrame(long long frame, std::size_t screenPixels) {
     constexpr long long kKeepFrames = 120;
     const bool over = pixels_ > screenPixels * 4;
@@ -249,6 +359,43 @@ void PictureCache::Clear() {
     }
     pictures_.clear();
     pixels_ = 0;
+}
+
+std::size_t TurnedCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.sheet);
+    auto mix = [&](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return std::uint64_t{b};
+    };
+    mix((std::uint64_t(std::uint32_t(k.x)) << 32) | std::uint32_t(k.y));
+    mix((std::uint64_t(std::uint32_t(k.sw)) << 32) | std::uint32_t(k.sh));
+    mix((bits(k.w) << 32) | bits(k.h));
+    mix((bits(k.pivotX) << 32) | bits(k.pivotY));
+    mix(bits(k.angle) | (std::uint64_t(k.flipX) << 32) | (std::uint64_t(k.flipY) << 33));
+    return h;
+}
+
+TurnedCache::Entry& TurnedCache::Find(const Key& key, long long frame, bool& fresh) {
+    auto [it, made] = entries_.try_emplace(key);
+    fresh = made;
+    if (made) it->second.seen = frame;
+    it->second.used = frame;
+    return it->second;
+}
+
+void TurnedCache::EndFrame(long long frame, std::size_t screenPixels) {
+    constexpr long long kKeepFrames = 120;
+    std::size_t pixels = 0;
+    for (const auto& [k, e] : entries_)
+        if (e.picture && e.picture->Surface())
+            pixels += static_cast<std::size_t>(e.picture->Surface()->w) *
+                      static_cast<std::size_t>(e.picture->Surface()->h);
+    const bool over = pixels > screenPixels * 4;
+    std::erase_if(entries_, [&](const auto& kv) {
+        return frame - kv.second.used > kKeepFrames || (over && kv.second.used != frame);
+    });
 }
 
 }  // namespace engine
