@@ -269,6 +269,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // and to every parent. Changes of a watched object go to the world's watcher.
     void AddWatches(int delta);
     unsigned Watches() const { return watches_; }
+    // The watcher's own note on this object (it owns what this points to).
+    void* WatchNote() const { return watchNote_; }
+    void SetWatchNote(void* note) { watchNote_ = note; }
 
   private:
     friend class World;
@@ -298,6 +301,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     float localRot_ = 0;
     Vec2 localScale_{1, 1};
     GameObject* parent_ = nullptr;
+    void* watchNote_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <numbers>
+#include <unordered_map>
 
 #include "platform/level_data.h"
 #include "platform/log.h"
@@ -51,15 +52,16 @@ inline int Depth(const GameObject& o) {
     return d;
 }
 
+// What every step reads and writes comes first (one cache line).
 struct BodyRec {
     b2Body* body = nullptr;
-    GameObject* object = nullptr;      // the transform the body follows
-    Rigidbody2D* rigidbody = nullptr;  // null: the static body of a single collider
-    std::vector<ColliderRec*> colliders;
-    Vec2 lastPos{};
+    GameObject* object = nullptr;  // the transform the body follows
+    Vec2 lastPos{};                // the transform as the physics left it
     float lastRot = 0;
     int depth = 0;
-    bool dirty = false;  // its object (or a parent) was moved by code since the last step
+    bool dirty = false;                // its object (or a parent) was moved by code since then
+    Rigidbody2D* rigidbody = nullptr;  // null: the static body of a single collider
+    std::vector<ColliderRec*> colliders;
 };
 
 struct ColliderRec {
@@ -233,6 +235,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         rec->body = b2world_.CreateBody(&def);
         rb.rec_ = rec.get();
         o.AddWatches(1);
+        NoteOf(o).body = rec.get();
         ApplyMass(*rec);
         InsertBody(std::move(rec));
         // Colliders at and below it may belong to it now.
@@ -257,6 +260,10 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         b2world_.DestroyBody(b->body);
         rb.rec_ = nullptr;
         rb.Object().AddWatches(-1);
+        if (ObjectRecs* n = Note(rb.Object())) {
+            n->body = nullptr;
+            DropNoteIfEmpty(rb.Object());
+        }
         Hold(rb.Object(), heldObject);
         EraseBody(b);
     }
@@ -280,6 +287,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         rec->layer = c.Object().Layer();
         c.rec_ = rec;
         c.Object().AddWatches(1);
+        NoteOf(c.Object()).colliders.push_back(rec);
         colliders_.push_back(rec);
         MarkPending(rec);
     }
@@ -303,6 +311,10 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         std::erase(colliders_, rec);
         c.rec_ = nullptr;
         c.Object().AddWatches(-1);
+        if (ObjectRecs* n = Note(c.Object())) {
+            std::erase(n->colliders, rec);
+            DropNoteIfEmpty(c.Object());
+        }
         delete rec;
     }
 
@@ -543,16 +555,15 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         if (o.Watches() > below) MarkOwn(o);
     }
     void MarkOwn(GameObject& o) {
-        for (const auto& comp : o.Components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-                if (rb->rec_) MarkBody(*rb->rec_);
-            } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->rec_) {
-                if (!c->rec_->dirty) {
-                    c->rec_->dirty = true;
-                    dirtyColliders_.push_back(c->rec_);
-                }
-                if (c->rec_->ownBody) MarkBody(*c->rec_->ownBody);
+        const ObjectRecs* n = Note(o);
+        if (!n) return;
+        if (n->body) MarkBody(*n->body);
+        for (ColliderRec* c : n->colliders) {
+            if (!c->dirty) {
+                c->dirty = true;
+                dirtyColliders_.push_back(c);
             }
+            if (c->ownBody) MarkBody(*c->ownBody);
         }
     }
     void MarkBody(BodyRec& b) {
@@ -765,9 +776,29 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
     std::array<uint32_t, Physics::kMaxLayers> meets_;
     std::vector<std::unique_ptr<BodyRec>> owned_;  // rigid bodies' records
     std::vector<BodyRec*> bodies_;                 // rigid bodies, depth order
-    std::vector<BodyRec*> dirtyBodies_;            // moved by code since the last step
-    std::vector<ColliderRec*> dirtyColliders_;     // moved or relayered since the last step
-    GameObject* writing_ = nullptr;                // the object the step is placing
+    // The records on each object: its rigid body and its colliders.
+    struct ObjectRecs {
+        BodyRec* body = nullptr;
+        std::vector<ColliderRec*> colliders;
+    };
+    // Owned here (addresses stay put); each object's note points at its entry.
+    std::unordered_map<const GameObject*, ObjectRecs> recsOf_;
+    static ObjectRecs* Note(const GameObject& o) { return static_cast<ObjectRecs*>(o.WatchNote()); }
+    ObjectRecs& NoteOf(GameObject& o) {
+        if (ObjectRecs* n = Note(o)) return *n;
+        ObjectRecs& n = recsOf_[&o];
+        o.SetWatchNote(&n);
+        return n;
+    }
+    void DropNoteIfEmpty(GameObject& o) {
+        ObjectRecs* n = Note(o);
+        if (!n || n->body || !n->colliders.empty()) return;
+        o.SetWatchNote(nullptr);
+        recsOf_.erase(&o);
+    }
+    std::vector<BodyRec*> dirtyBodies_;         // moved by code since the last step
+    std::vector<ColliderRec*> dirtyColliders_;  // moved or relayered since the last step
+    GameObject* writing_ = nullptr;             // the object the step is placing
     std::vector<ColliderRec*> colliders_;
     std::vector<ColliderRec*> pending_;
     std::vector<ColliderShape> shapes_;  // scratch
