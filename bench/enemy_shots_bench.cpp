@@ -2,9 +2,11 @@
 // real hero (hit-box shown), the engine's whole frame against a bare Box2D world holding the same
 // bodies and shapes, interleaved in one run. Fair by construction: the bare world is copied from
 // the engine's own Box2D bodies once the shots have launched (side_by_side.h), so it holds the
-// shots the game really made, flying where the game sent them; "touching" and "bare_touching"
-// show both sides see the same pairs. Counter "ratio" = engine time / Box2D time (goal: at most
-// 1.1).
+// shots the game really made, flying where the game sent them; before each bare step (untimed)
+// it takes the velocities and placements the shots' scripts gave their bodies (the leaves turn
+// after the hero for their first second), so both worlds step the same motions; "touching" and
+// "bare_touching" show both sides see the same pairs. Counter "ratio" = engine time / Box2D time
+// (goal: at most 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -86,11 +88,12 @@ void BM_EnemyShotsAgainstBareBox2D(benchmark::State& state) {
     // The shots' first frame (their starts, launches and shapes), then the bare copy and its step.
     world.Frame();
     b2World bare(b2Vec2(0, 0));
-    if (!bench::MirrorEngineBodies(bare)) return state.SkipWithError("too many layers");
+    bench::Mirror mirror;
+    if (!bench::MirrorEngineBodies(bare, &mirror)) return state.SkipWithError("too many layers");
     bare.Step(float(kStep), 8, 3);
 
     long long pairs = 0, barePairs = 0;
-    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, kStep, [&] {
+    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, mirror, kStep, [&] {
         pairs += Physics::Get().TouchingPairCount();
         barePairs += bench::TouchingContacts(bare);
     });

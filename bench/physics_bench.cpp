@@ -4,7 +4,8 @@
 // through trigger zones, and sensor projectiles (trigger circles) flying through solid blocks.
 // Fair by construction: after the engine's first frame the bare world is made from the engine's
 // own Box2D bodies (side_by_side.h), so both step the same bodies, shapes, masses, velocities
-// and meeting layers; "touching" and "bare_touching" show both sides see the same pairs.
+// and meeting layers (nothing here changes a motion afterwards, and the copy would follow if it
+// did); "touching" and "bare_touching" show both sides see the same pairs.
 // Counter "ratio" = engine time / Box2D time (goal: at most 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -102,12 +103,13 @@ void BM_PhysicsFrameAgainstBareBox2D(benchmark::State& state) {
     // First frame: shapes are made and the broad phase filled; then the bare copy and its step.
     world.Frame();
     b2World bare(b2Vec2(0, 0));
-    if (!bench::MirrorEngineBodies(bare)) return state.SkipWithError("too many layers");
+    bench::Mirror mirror;
+    if (!bench::MirrorEngineBodies(bare, &mirror)) return state.SkipWithError("too many layers");
     bare.Step(float(kStep), 8, 3);
     ZoneCounter::entries = 0;
 
     long long pairs = 0, barePairs = 0;
-    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, kStep, [&] {
+    const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, mirror, kStep, [&] {
         pairs += Physics::Get().TouchingPairCount();
         barePairs += bench::TouchingContacts(bare);
     });

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -19,7 +20,17 @@ namespace bench {
 // table becomes plain category and mask bits, so the same pairs meet without the engine's
 // filter call. What is left between the two is the engine's own work. False when more than 16
 // layers are in use.
-inline bool MirrorEngineBodies(b2World& into) {
+// Each engine body with its copy: FollowEngineMotions keeps the copies moving as the game moves
+// the engine's bodies.
+struct BodyCopy {
+    const b2Body* engine;
+    b2Body* bare;
+};
+struct Mirror {
+    std::vector<BodyCopy> bodies;
+    int engineBodyCount = 0;
+};
+inline bool MirrorEngineBodies(b2World& into, Mirror* mirror = nullptr) {
     const engine::Physics& physics = engine::Physics::Get();
     const b2World& from = physics.Box2DWorld();
     std::vector<const b2Body*> bodies;
@@ -82,6 +93,30 @@ inline bool MirrorEngineBodies(b2World& into) {
         b2MassData md;
         b->GetMassData(&md);
         if (def.type == b2_dynamicBody) body->SetMassData(&md);
+        if (mirror) mirror->bodies.push_back({b, body});
+    }
+    if (mirror) mirror->engineBodyCount = from.GetBodyCount();
+    return true;
+}
+
+// Before a bare step (untimed): what the game did to the engine's bodies since the last one
+// (velocities its scripts set, bodies its code placed or turned) is done to the copies, so both
+// worlds step the same motions. False once the engine made or removed a body (the copies no
+// longer match; the benches make and remove none while timed).
+inline bool FollowEngineMotions(const Mirror& mirror) {
+    if (engine::Physics::Get().Box2DWorld().GetBodyCount() != mirror.engineBodyCount) return false;
+    for (const BodyCopy& c : mirror.bodies) {
+        if (c.engine->GetLinearVelocity() != c.bare->GetLinearVelocity())
+            c.bare->SetLinearVelocity(c.engine->GetLinearVelocity());
+        if (c.engine->GetAngularVelocity() != c.bare->GetAngularVelocity())
+            c.bare->SetAngularVelocity(c.engine->GetAngularVelocity());
+        // Placed by code: the engine teleported it (both worlds step alike, so a copy that was
+        // not placed sits where its body is, to rounding).
+        const b2Vec2 d = c.engine->GetPosition() - c.bare->GetPosition();
+        if (std::abs(d.x) > 1e-4f || std::abs(d.y) > 1e-4f ||
+            c.engine->GetAngle() != c.bare->GetAngle())
+            c.bare->SetTransform(c.engine->GetPosition(), c.engine->GetAngle());
+        if (c.engine->IsEnabled() != c.bare->IsEnabled()) c.bare->SetEnabled(c.engine->IsEnabled());
     }
     return true;
 }
@@ -95,27 +130,32 @@ inline int TouchingContacts(b2World& world) {
 }
 
 // One engine frame and one bare step per iteration, each timed on its own; reports "engine_ms",
-// "box2d_ms" and their "ratio", and returns the frame count. `afterFrame` runs untimed.
+// "box2d_ms" and their "ratio", and returns the frame count. `afterFrame` and the copying of the
+// game's motions into the bare world run untimed.
 template <class AfterFrame>
 long long TimeAgainstBareBox2D(benchmark::State& state, engine::World& world, b2World& bare,
-                               double step, AfterFrame afterFrame) {
+                               const Mirror& mirror, double step, AfterFrame afterFrame) {
     using Clock = std::chrono::steady_clock;
     double engineSec = 0, bareSec = 0;
     long long frames = 0;
+    bool following = true;
     for (auto _ : state) {
         auto t0 = Clock::now();
         world.Frame();
         auto t1 = Clock::now();
-        bare.Step(float(step), 8, 3);
+        following = following && FollowEngineMotions(mirror);
         auto t2 = Clock::now();
+        bare.Step(float(step), 8, 3);
+        auto t3 = Clock::now();
         engineSec += std::chrono::duration<double>(t1 - t0).count();
-        bareSec += std::chrono::duration<double>(t2 - t1).count();
+        bareSec += std::chrono::duration<double>(t3 - t2).count();
         afterFrame();
         ++frames;
     }
     state.counters["engine_ms"] = engineSec * 1e3 / double(frames);
     state.counters["box2d_ms"] = bareSec * 1e3 / double(frames);
     state.counters["ratio"] = engineSec / bareSec;
+    if (!following) state.SkipWithError("the engine made or removed bodies while timed");
     return frames;
 }
 

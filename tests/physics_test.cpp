@@ -570,3 +570,151 @@ TEST(PhysicsLayers, BadTablesAreLoggedAndKeepTheOldOne) {
         EXPECT_EQ(tw.World().LayerIndex("Hero"), hero);
     }
 }
+
+// The physics only looks at objects that code moved: every way of moving a body's object, or
+// something above it, reaches the body by the next step.
+TEST(PhysicsMoves, BodyFollowsEveryMoveByCodeAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*move)(World& w, GameObject& hero);
+    };
+    const Case cases[] = {
+        {"world position",
+         [](World&, GameObject& h) {
+             h.SetPosition(Vec2{6, 0});
+         }},
+        {"local position",
+         [](World&, GameObject& h) {
+             h.SetLocalPosition({6, 0, 0});
+         }},
+        {"holder moved",
+         [](World&, GameObject& h) {
+             h.Parent()->SetLocalPosition({4, 0, 0});
+         }},
+        // The hero at (2, 0) in the holder swings round to (0, -2) in it.
+        {"holder turned",
+         [](World&, GameObject& h) {
+             h.Parent()->SetLocalPosition({6, 2, 0});
+             h.Parent()->SetRotation(-90);
+         }},
+        {"moved under another holder",
+         [](World& w, GameObject& h) {
+             auto& other = w.CreateObject("Other");
+             other.SetPosition(Vec2{4, 0});
+             h.SetParent(&other, false);
+         }},
+        // Watches move with the object: the new holder moves it, the old one no longer does.
+        {"new holder moved after reparenting",
+         [](World& w, GameObject& h) {
+             auto& other = w.CreateObject("Other");
+             GameObject* old = h.Parent();
+             h.SetParent(&other, false);
+             other.SetLocalPosition({4, 0, 0});
+             old->SetLocalPosition({-20, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.tw.LoadJson(R"({"objects": [
+          {"name": "Holder", "children": [{"name": "Hero", "position": [2, 0], "components": [
+             {"type": "Rigidbody2D", "bodyType": "dynamic", "fixedRotation": true},
+             {"type": "CircleCollider2D", "radius": 0.25}, {"type": "Recorder"}]}]},
+          {"name": "Zone", "position": [6, 0], "components": [
+             {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true},
+             {"type": "Recorder"}]}]})");
+        s.tw.Step(2);
+        auto& hero = s.tw.Require("Hero");
+        auto& zone = s.tw.Require("Zone");
+        c.move(s.W(), hero);
+        s.tw.Step();
+        EXPECT_NEAR(Scene::Rb(hero).Position().x, 6, 1e-4);
+        EXPECT_NEAR(Scene::Rb(hero).Position().y, 0, 1e-4);
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerEnter Hero"), 1);
+        EXPECT_EQ(Scene::Rec(hero).Count("TriggerEnter Zone"), 1);
+        // Left alone, the body stays where it was put (nothing was marked twice or lost).
+        s.tw.Step(3);
+        EXPECT_NEAR(hero.Position().x, 6, 1e-4);
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerExit Hero"), 0);
+    }
+}
+
+// A child body under a moving body: the parent's motion does not carry it, also when nothing
+// else touches the child's object.
+TEST(PhysicsMoves, ChildBodyKeepsItsOwnPlaceUnderAMovingBody) {
+    Scene s;
+    auto& parent = s.Body("Parent", {0, 0}, {5, 0});
+    auto& child = s.Body("Child", {0, 3});
+    child.SetParent(&parent, true);
+    s.tw.Step(10);
+    EXPECT_GT(parent.Position().x, 0.5f);
+    EXPECT_NEAR(child.Position().x, 0, 1e-4);
+    EXPECT_NEAR(Scene::Rb(child).Position().x, 0, 1e-4);
+    // A still child body whose simulation is off is carried, as any moved object is.
+    Scene::Rb(child).SetSimulated(false);
+    float before = child.Position().x;
+    s.tw.Step(5);
+    EXPECT_GT(child.Position().x, before + 0.2f);
+    // Its body follows at the start of each step: one step's motion behind.
+    EXPECT_NEAR(Scene::Rb(child).Position().x, child.Position().x, 0.11f);
+}
+
+// Entries name colliders by plain reference: a collider, body or object removed before its end
+// entry goes out stays readable until then (ASan reads every name below), and a record that
+// was moved and removed in one frame leaves nothing behind.
+TEST(PhysicsContacts, EndEntriesNameRemovedCollidersSafely) {
+    struct Case {
+        const char* name;
+        void (*act)(World& w, GameObject& hero, GameObject& feet);
+        int zoneExits;  // "TriggerExit Feet" on the zone
+    };
+    const Case cases[] = {
+        {"hero destroyed", [](World& w, GameObject& h, GameObject&) { w.Destroy(h); }, 1},
+        {"feet destroyed", [](World& w, GameObject&, GameObject& f) { w.Destroy(f); }, 1},
+        // The feet get a static body of their own, which meets no static zone.
+        {"body removed, then the hero destroyed",
+         [](World& w, GameObject& h, GameObject&) {
+             h.RequireComponent<Rigidbody2D>().SetEnabled(false);
+             w.Destroy(h);
+         },
+         1},
+        // Re-placing the feet in their body ends their contact and begins it anew.
+        {"moved, then destroyed",
+         [](World& w, GameObject& h, GameObject& f) {
+             h.SetPosition(Vec2{0.5f, 0});
+             f.SetLocalPosition({0.1f, 0, 0});
+             w.Destroy(h);
+         },
+         2},
+        {"moved, then switched off",
+         [](World&, GameObject& h, GameObject& f) {
+             h.SetPosition(Vec2{0.5f, 0});
+             f.RequireComponent<Collider>().SetEnabled(false);
+             h.RequireComponent<Rigidbody2D>().SetEnabled(false);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.tw.LoadJson(R"({"objects": [
+          {"name": "Hero", "components": [
+             {"type": "Rigidbody2D", "bodyType": "dynamic", "fixedRotation": true},
+             {"type": "Recorder"}],
+           "children": [{"name": "Feet", "components": [
+             {"type": "CircleCollider2D", "radius": 0.5}, {"type": "Recorder"}]}]}]})");
+        auto& zone = s.Zone("Zone", {0, 0});
+        s.tw.Step(2);
+        auto& hero = s.tw.Require("Hero");
+        auto& feet = s.tw.Require("Feet");
+        ASSERT_EQ(Scene::Rec(zone).Count("TriggerEnter Feet"), 1);
+        c.act(s.W(), hero, feet);
+        s.tw.Step(3);
+        EXPECT_EQ(Scene::Rec(zone).Count("TriggerExit Feet"), c.zoneExits);
+        EXPECT_EQ(Physics::Get().TouchingPairCount(), 0);
+        // The world goes on: a new body meets the zone as usual.
+        auto& next = s.Body("Next", {0, 0});
+        s.tw.Step();
+        EXPECT_EQ(Scene::Rec(next).Count("TriggerEnter Zone"), 1);
+    }
+}

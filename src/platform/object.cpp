@@ -152,10 +152,11 @@ Vec3 GameObject::Position() const {
 void GameObject::SetPosition(Vec3 p) {
     if (!parent_) {
         localPos_ = p;
-        return;
+    } else {
+        Vec2 xy = parent_->InverseTransformPoint(p.XY());
+        localPos_ = {xy, p.z - parent_->Position().z};
     }
-    Vec2 xy = parent_->InverseTransformPoint(p.XY());
-    localPos_ = {xy, p.z - parent_->Position().z};
+    Changed();
 }
 
 float GameObject::Rotation() const {
@@ -163,6 +164,7 @@ float GameObject::Rotation() const {
 }
 void GameObject::SetRotation(float deg) {
     localRot_ = deg - (parent_ ? parent_->Rotation() : 0.f);
+    Changed();
 }
 Vec2 GameObject::LossyScale() const {
     Vec2 ps = parent_ ? parent_->LossyScale() : Vec2{1, 1};
@@ -176,15 +178,29 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     Vec3 wp = Position();
     float wr = Rotation();
     if (parent_) std::erase(parent_->children_, this);
+    // The watches below this object move to the new parents.
+    const int watches = static_cast<int>(watches_);
+    if (watches && parent_) parent_->AddWatches(-watches);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (watches && parent_) parent_->AddWatches(watches);
     if (keepWorldPosition) {
         SetPosition(wp);
         SetRotation(wr);
     }
+    Changed();
     if (building_ || isTemplate_ || !alive_) return;
     bool want = activeSelf_ && (!parent_ || parent_->hierarchyActive_);
     if (want != hierarchyActive_) Activate(want);
+}
+
+void GameObject::AddWatches(int delta) {
+    for (GameObject* o = this; o; o = o->parent_)
+        o->watches_ = static_cast<unsigned>(static_cast<int>(o->watches_) + delta);
+}
+
+void GameObject::NotifyWatcher() {
+    if (TransformWatcher* w = world_->GetTransformWatcher()) w->ObjectChanged(*this);
 }
 
 GameObject& GameObject::Root() {

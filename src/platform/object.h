@@ -29,6 +29,18 @@ namespace engine {
 class World;
 class Collider;
 class Component;
+class GameObject;
+
+// Told (through World::SetTransformWatcher) when a watched object changes its transform,
+// parent or layer: the physics watches the objects that hold its records and their parents,
+// instead of reading every one of them at every step.
+class TransformWatcher {
+  public:
+    virtual void ObjectChanged(GameObject& object) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 // Gives a component type its registered name and tells the world which of the per-frame and
 // per-step entries it has (only those are called). Put it in the public section of every
@@ -138,7 +150,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int Layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l) {
+        layer_ = l;
+        Changed();
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
@@ -155,11 +170,20 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // Transform. Positions are world coordinates unless named Local.
     Vec3 LocalPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        Changed();
+    }
     float LocalRotation() const { return localRot_; }
-    void SetLocalRotation(float deg) { localRot_ = deg; }
+    void SetLocalRotation(float deg) {
+        localRot_ = deg;
+        Changed();
+    }
     Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vec3 Position() const;
     void SetPosition(Vec3 p);
     void SetPosition(Vec2 p) { SetPosition(Vec3{p, Position().z}); }
@@ -241,9 +265,21 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     ObjectHandle GetHandle() { return ObjectHandle(shared_from_this()); }
     unsigned long long Order() const { return order_; }
 
+    // Watches held on this object and below it (see TransformWatcher); `delta` is added here
+    // and to every parent. Changes of a watched object go to the world's watcher.
+    void AddWatches(int delta);
+    unsigned Watches() const { return watches_; }
+    // The watcher's own note on this object (it owns what this points to).
+    void* WatchNote() const { return watchNote_; }
+    void SetWatchNote(void* note) { watchNote_ = note; }
+
   private:
     friend class World;
     friend class Component;
+    void Changed() {
+        if (watches_) NotifyWatcher();
+    }
+    void NotifyWatcher();
     void Activate(bool on);  // hierarchy activation walk
     void MarkActive(std::vector<GameObject*>& shown);
     void RunEnableEntries();
@@ -259,11 +295,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool surviveLoads_ = false;
     bool hierarchyActive_ = false;  // last propagated state
     unsigned entryMask_ = 0;
+    unsigned watches_ = 0;
     unsigned long long order_ = 0;
     Vec3 localPos_{};
     float localRot_ = 0;
     Vec2 localScale_{1, 1};
     GameObject* parent_ = nullptr;
+    void* watchNote_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <numbers>
+#include <unordered_map>
 
 #include "platform/drawn_motion.h"
 #include "platform/level_data.h"
@@ -40,6 +41,11 @@ inline bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// A layer outside the table counts as "Default".
+inline uint16_t LayerRow(int layer) {
+    return layer < 0 || layer >= Physics::kMaxLayers ? uint16_t(0) : static_cast<uint16_t>(layer);
+}
+
 inline int Depth(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.Parent(); p; p = p->Parent())
@@ -47,14 +53,16 @@ inline int Depth(const GameObject& o) {
     return d;
 }
 
+// What every step reads and writes comes first (one cache line).
 struct BodyRec {
     b2Body* body = nullptr;
-    GameObject* object = nullptr;      // the transform the body follows
-    Rigidbody2D* rigidbody = nullptr;  // null: the static body of a single collider
-    std::vector<ColliderRec*> colliders;
-    Vec2 lastPos{};
+    GameObject* object = nullptr;  // the transform the body follows
+    Vec2 lastPos{};                // the transform as the physics left it
     float lastRot = 0;
     int depth = 0;
+    bool dirty = false;                // its object (or a parent) was moved by code since then
+    Rigidbody2D* rigidbody = nullptr;  // null: the static body of a single collider
+    std::vector<ColliderRec*> colliders;
 };
 
 struct ColliderRec {
@@ -77,9 +85,20 @@ struct ColliderRec {
     int layer = 0;
     bool sensor = false;
     bool pending = false;
+    bool dirty = false;  // its object (or a parent) was moved or its layer set since the last step
+    // The event generation of the last entry naming it (PhysicsImpl::eventGen_).
+    unsigned long long eventGen = 0;
 };
 
 enum class Phase : uint8_t { Enter, Stay, Exit };
+
+// Receivers of one side. Plain pointers: a collider or body removed while an entry still names
+// it is held by the physics until the entries are out (PhysicsImpl::Hold), so these stay valid.
+struct Side {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    GameObject* bodyObject = nullptr;  // the rigid body's object when it is another one
+};
 
 struct Pair {
     ColliderRec* a = nullptr;  // lower serial
@@ -88,13 +107,8 @@ struct Pair {
     long long beganStep = 0;
     bool trigger = false;
     bool alive = false;
-};
-
-// Receivers of one side, held alive until the entry is out (the objects may be gone by then).
-struct Side {
-    std::shared_ptr<Component> collider;
-    std::shared_ptr<GameObject> object;
-    std::shared_ptr<GameObject> bodyObject;  // the rigid body's object when it is another one
+    // The receivers, fixed while the pair lives: a collider that changes body ends its pairs.
+    Side sa, sb;
 };
 
 struct Event {
@@ -103,7 +117,7 @@ struct Event {
     Side a, b;
 };
 
-class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
+class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public TransformWatcher {
   public:
     PhysicsImpl(World& world, PhysicsOptions options)
         : world_(world), options_(std::move(options)), b2world_(b2Vec2(0, 0)) {
@@ -111,10 +125,12 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         b2world_.SetContactListener(this);
         b2world_.SetContactFilter(this);
         meets_.fill(~0u);
+        world_.SetTransformWatcher(this);
     }
-    ~PhysicsImpl() override {
+    ~PhysicsImpl() {
         // Components may be gone already (world teardown): no entries, no component access.
         b2world_.SetContactListener(nullptr);
+        if (world_.GetTransformWatcher() == this) world_.SetTransformWatcher(nullptr);
         for (auto* c : colliders_)
             delete c;
     }
@@ -219,6 +235,8 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         def.enabled = rb.simulated_;
         rec->body = b2world_.CreateBody(&def);
         rb.rec_ = rec.get();
+        o.AddWatches(1);
+        NoteOf(o).body = rec.get();
         ApplyMass(*rec);
         InsertBody(std::move(rec));
         // Colliders at and below it may belong to it now.
@@ -231,14 +249,23 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         if (!b) return;
         b2Vec2 v = b->body->GetLinearVelocity();
         rb.velocity_ = {v.x, v.y};
+        // Entries of its colliders may name its object as the body's: held until they are out.
+        bool heldObject = false;
         for (ColliderRec* c : b->colliders) {
             DestroyFixtures(*c);
+            heldObject = heldObject || c->eventGen == eventGen_;
             c->owner = nullptr;
             MarkPending(c);
         }
         b->colliders.clear();
         b2world_.DestroyBody(b->body);
         rb.rec_ = nullptr;
+        rb.Object().AddWatches(-1);
+        if (ObjectRecs* n = Note(rb.Object())) {
+            n->body = nullptr;
+            DropNoteIfEmpty(rb.Object());
+        }
+        Hold(rb.Object(), heldObject);
         EraseBody(b);
     }
 
@@ -260,6 +287,8 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         rec->serial = nextSerial_++;
         rec->layer = c.Object().Layer();
         c.rec_ = rec;
+        c.Object().AddWatches(1);
+        NoteOf(c.Object()).colliders.push_back(rec);
         colliders_.push_back(rec);
         MarkPending(rec);
     }
@@ -271,10 +300,22 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         // Box2D ended every touching contact above; nothing may point at rec once it is gone.
         while (!rec->pairs.empty())
             EndPair(rec->pairs.back());
+        // Entries naming it go out with the next step's: the collider and its objects stay.
+        if (rec->eventGen == eventGen_) {
+            held_.push_back(c.shared_from_this());
+            Hold(c.Object(), true);
+            if (GameObject* b = BodyObject(*rec)) Hold(*b, true);
+        }
         Detach(*rec);
         if (rec->pending) std::erase(pending_, rec);
+        if (rec->dirty) std::erase(dirtyColliders_, rec);
         std::erase(colliders_, rec);
         c.rec_ = nullptr;
+        c.Object().AddWatches(-1);
+        if (ObjectRecs* n = Note(c.Object())) {
+            std::erase(n->colliders, rec);
+            DropNoteIfEmpty(c.Object());
+        }
         delete rec;
     }
 
@@ -318,16 +359,14 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         def.angle = b->lastRot * kDegToRad;
         b->body = b2world_.CreateBody(&def);
         rec.ownBody = std::move(b);
-        BodyRec* raw = rec.ownBody.get();
-        InsertBodyRef(raw);
-        return raw;
+        return rec.ownBody.get();
     }
 
     void Detach(ColliderRec& rec) {
         if (rec.owner) std::erase(rec.owner->colliders, &rec);
         if (rec.ownBody) {
             b2world_.DestroyBody(rec.ownBody->body);
-            EraseBodyRef(rec.ownBody.get());
+            if (rec.ownBody->dirty) std::erase(dirtyBodies_, rec.ownBody.get());
             rec.ownBody.reset();
         }
         rec.owner = nullptr;
@@ -381,6 +420,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             fd.density = 1;
             fd.friction = kFriction;
             fd.isSensor = rec.sensor;
+            fd.filter.categoryBits = LayerRow(rec.layer);  // read by ShouldCollide
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
             if (s.circle) {
                 b2CircleShape cs;
@@ -425,8 +465,9 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     static ColliderRec* Rec(b2Fixture* f) {
         return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
     }
+    // The layer rows sit in the fixtures' filter data: no record is read per candidate pair.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return LayersMeet(Rec(a)->layer, Rec(b)->layer);
+        return (meets_[a->GetFilterData().categoryBits] >> b->GetFilterData().categoryBits) & 1u;
     }
     void BeginContact(b2Contact* contact) override {
         ColliderRec* a = Rec(contact->GetFixtureA());
@@ -445,11 +486,11 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             pool_.emplace_back();
         }
         Pair& p = pool_[id];
-        p = Pair{a, b, 1, stepNo_, a->sensor || b->sensor, true};
+        p = Pair{a, b, 1, stepNo_, a->sensor || b->sensor, true, MakeSide(*a), MakeSide(*b)};
         a->pairs.push_back(id);
         b->pairs.push_back(id);
         active_.push_back(id);
-        Record(Phase::Enter, p.trigger, *a, *b);
+        Record(Phase::Enter, p);
     }
     void EndContact(b2Contact* contact) override {
         ColliderRec* a = Rec(contact->GetFixtureA());
@@ -465,7 +506,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         std::erase(p.a->pairs, id);
         std::erase(p.b->pairs, id);
         freed_.push_back(id);
-        Record(Phase::Exit, p.trigger, *p.a, *p.b);
+        Record(Phase::Exit, p);
     }
 
     uint32_t FindPair(const ColliderRec* a, const ColliderRec* b) const {
@@ -484,31 +525,60 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         return nullptr;
     }
     static Side MakeSide(const ColliderRec& r) {
-        Side s;
-        s.collider = r.collider->shared_from_this();
-        s.object = r.collider->Object().shared_from_this();
-        if (GameObject* b = BodyObject(r)) s.bodyObject = b->shared_from_this();
-        return s;
+        return Side{r.collider, &r.collider->Object(), BodyObject(r)};
     }
-    void Record(Phase phase, bool trigger, const ColliderRec& a, const ColliderRec& b) {
-        events_.push_back(Event{phase, trigger, MakeSide(a), MakeSide(b)});
+    void Record(Phase phase, const Pair& p) {
+        p.a->eventGen = p.b->eventGen = eventGen_;
+        events_.push_back(Event{phase, p.trigger, p.sa, p.sb});
+    }
+    // Keeps a removed receiver alive until the entries naming it are out.
+    void Hold(GameObject& o, bool named) {
+        if (named) heldObjects_.push_back(o.shared_from_this());
+    }
+
+    // ---- changes made by code (TransformWatcher) ----
+    void ObjectChanged(GameObject& o) override {
+        if (&o == writing_) {
+            // The step writing a body's position: only what hangs below it moved with it.
+            for (GameObject* ch : o.Children())
+                if (ch->Watches()) MarkTree(*ch);
+            return;
+        }
+        MarkTree(o);
+    }
+    void MarkTree(GameObject& o) {
+        unsigned below = 0;
+        for (GameObject* ch : o.Children())
+            if (ch->Watches()) {
+                below += ch->Watches();
+                MarkTree(*ch);
+            }
+        if (o.Watches() > below) MarkOwn(o);
+    }
+    void MarkOwn(GameObject& o) {
+        const ObjectRecs* n = Note(o);
+        if (!n) return;
+        if (n->body) MarkBody(*n->body);
+        for (ColliderRec* c : n->colliders) {
+            if (!c->dirty) {
+                c->dirty = true;
+                dirtyColliders_.push_back(c);
+            }
+            if (c->ownBody) MarkBody(*c->ownBody);
+        }
+    }
+    void MarkBody(BodyRec& b) {
+        if (b.dirty) return;
+        b.dirty = true;
+        dirtyBodies_.push_back(&b);
     }
 
     // ---- the step ----
-    void Step(double dt) {
-        ++stepNo_;
-        DrawnMotion* drawn = world_.GetService<DrawnMotion>();
-        if (drawn && !drawn->Enabled()) drawn = nullptr;
-        if (drawn) drawn->BeginStep();
-        for (ColliderRec* c : colliders_) {
-            int layer = c->collider->Object().Layer();
-            if (layer != c->layer) {
-                c->layer = layer;
-                for (b2Fixture* f : c->fixtures)
-                    f->Refilter();
-            }
-        }
-        for (BodyRec* b : bodies_) {
+    // Bodies whose object was moved by code follow it; a non-finite place is put back.
+    void FollowMovedBodies() {
+        for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+            BodyRec* b = dirtyBodies_[i];
+            b->dirty = false;
             GameObject& o = *b->object;
             Vec2 p = o.Position().XY();
             float r = o.Rotation();
@@ -521,7 +591,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
                 o.SetRotation(b->body->GetAngle() * kRadToDeg);
                 b->lastPos = o.Position().XY();
                 b->lastRot = o.Rotation();
-                continue;
+                continue;  // the reset marked it (and what hangs below) again: checked once more
             }
             if (p != b->lastPos || r != b->lastRot) {
                 b->body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
@@ -529,11 +599,36 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
                 b->lastRot = r;
             }
         }
-        for (ColliderRec* c : colliders_)
+        dirtyBodies_.clear();
+    }
+    // Colliders whose object changed layer, or moved within its body, since the last step.
+    void UpdateMovedColliders() {
+        for (ColliderRec* c : dirtyColliders_) {
+            c->dirty = false;
+            int layer = c->collider->Object().Layer();
+            if (layer != c->layer) {
+                c->layer = layer;
+                for (b2Fixture* f : c->fixtures) {
+                    b2Filter filter = f->GetFilterData();
+                    filter.categoryBits = LayerRow(layer);
+                    f->SetFilterData(filter);
+                }
+            }
             if (!c->pending && c->owner && PlacementChanged(*c)) {
                 DestroyFixtures(*c);
                 MarkPending(c);
             }
+        }
+        dirtyColliders_.clear();
+    }
+
+    void Step(double dt) {
+        ++stepNo_;
+        DrawnMotion* drawn = world_.GetService<DrawnMotion>();
+        if (drawn && !drawn->Enabled()) drawn = nullptr;
+        if (drawn) drawn->BeginStep();
+        FollowMovedBodies();
+        UpdateMovedColliders();
         for (size_t i = 0; i < pending_.size(); ++i) {
             ColliderRec* rec = pending_[i];
             rec->pending = false;
@@ -549,12 +644,20 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
             GameObject& o = *b->object;
             const b2Vec2& p = body->GetPosition();
-            o.SetPosition(Vec2{p.x, p.y});
+            const Vec2 from = b->lastPos;
+            const float fromRot = b->lastRot;
+            writing_ = &o;
+            if (!o.Parent()) {
+                // A root object's place is its local one: written and read back as it is.
+                o.SetLocalPosition(Vec3{Vec2{p.x, p.y}, o.LocalPosition().z});
+                b->lastPos = {p.x, p.y};
+            } else {
+                o.SetPosition(Vec2{p.x, p.y});
+                b->lastPos = o.Position().XY();
+            }
             if (!body->IsFixedRotation()) o.SetRotation(body->GetAngle() * kRadToDeg);
-            Vec2 from = b->lastPos;
-            float fromRot = b->lastRot;
-            b->lastPos = o.Position().XY();
             b->lastRot = o.Rotation();
+            writing_ = nullptr;
             if (drawn) drawn->Moved(o, from, fromRot, b->lastPos, b->lastRot);
         }
         Dispatch();
@@ -565,18 +668,14 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i) {
             uint32_t id = active_[i];
-            const Pair& p = pool_[id];
-            if (!p.alive) continue;
-            Collider* ca = p.a->collider;
-            Collider* cb = p.b->collider;
-            GameObject* ba = BodyObject(*p.a);
-            GameObject* bb = BodyObject(*p.b);
-            bool trigger = p.trigger;
-            Deliver(&ca->Object(), Phase::Stay, trigger, *cb);
-            Deliver(ba, Phase::Stay, trigger, *cb);
+            if (!pool_[id].alive) continue;
+            const Side a = pool_[id].sa, b = pool_[id].sb;  // copies: handlers may add pairs
+            const bool trigger = pool_[id].trigger;
+            Deliver(a.object, Phase::Stay, trigger, *b.collider);
+            Deliver(a.bodyObject, Phase::Stay, trigger, *b.collider);
             if (!pool_[id].alive) continue;  // its end entry follows
-            Deliver(&cb->Object(), Phase::Stay, trigger, *ca);
-            Deliver(bb, Phase::Stay, trigger, *ca);
+            Deliver(b.object, Phase::Stay, trigger, *a.collider);
+            Deliver(b.bodyObject, Phase::Stay, trigger, *a.collider);
         }
         DispatchEvents();
         if (!freed_.empty()) {
@@ -584,19 +683,25 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
             freeList_.insert(freeList_.end(), freed_.begin(), freed_.end());
             freed_.clear();
         }
+        if (!held_.empty() || !heldObjects_.empty()) {
+            // Released last: freeing them runs no entry, but may free their objects.
+            auto held = std::move(held_);
+            auto heldObjects = std::move(heldObjects_);
+            held_.clear();
+            heldObjects_.clear();
+        }
     }
 
     void DispatchEvents() {
         for (size_t i = 0; i < events_.size(); ++i) {
-            Event e = std::move(events_[i]);
-            auto& ca = static_cast<Collider&>(*e.a.collider);
-            auto& cb = static_cast<Collider&>(*e.b.collider);
-            Deliver(e.a.object.get(), e.phase, e.trigger, cb);
-            Deliver(e.a.bodyObject.get(), e.phase, e.trigger, cb);
-            Deliver(e.b.object.get(), e.phase, e.trigger, ca);
-            Deliver(e.b.bodyObject.get(), e.phase, e.trigger, ca);
+            const Event e = events_[i];  // a copy: handlers may add entries
+            Deliver(e.a.object, e.phase, e.trigger, *e.b.collider);
+            Deliver(e.a.bodyObject, e.phase, e.trigger, *e.b.collider);
+            Deliver(e.b.object, e.phase, e.trigger, *e.a.collider);
+            Deliver(e.b.bodyObject, e.phase, e.trigger, *e.a.collider);
         }
         events_.clear();
+        ++eventGen_;  // no entry names any record now
     }
 
     static unsigned EntryOf(Phase phase, bool trigger) {
@@ -662,16 +767,13 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     void InsertBody(std::unique_ptr<BodyRec> b) {
         BodyRec* raw = b.get();
         owned_.push_back(std::move(b));
-        InsertBodyRef(raw);
-    }
-    void InsertBodyRef(BodyRec* b) {
-        auto at = std::upper_bound(bodies_.begin(), bodies_.end(), b->depth,
+        auto at = std::upper_bound(bodies_.begin(), bodies_.end(), raw->depth,
                                    [](int d, const BodyRec* x) { return d < x->depth; });
-        bodies_.insert(at, b);
+        bodies_.insert(at, raw);
     }
-    void EraseBodyRef(BodyRec* b) { std::erase(bodies_, b); }
     void EraseBody(BodyRec* b) {
-        EraseBodyRef(b);
+        if (b->dirty) std::erase(dirtyBodies_, b);
+        std::erase(bodies_, b);
         std::erase_if(owned_, [b](const std::unique_ptr<BodyRec>& p) { return p.get() == b; });
     }
 
@@ -680,7 +782,30 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     b2World b2world_;
     std::array<uint32_t, Physics::kMaxLayers> meets_;
     std::vector<std::unique_ptr<BodyRec>> owned_;  // rigid bodies' records
-    std::vector<BodyRec*> bodies_;                 // every body, depth order
+    std::vector<BodyRec*> bodies_;                 // rigid bodies, depth order
+    // The records on each object: its rigid body and its colliders.
+    struct ObjectRecs {
+        BodyRec* body = nullptr;
+        std::vector<ColliderRec*> colliders;
+    };
+    // Owned here (addresses stay put); each object's note points at its entry.
+    std::unordered_map<const GameObject*, ObjectRecs> recsOf_;
+    static ObjectRecs* Note(const GameObject& o) { return static_cast<ObjectRecs*>(o.WatchNote()); }
+    ObjectRecs& NoteOf(GameObject& o) {
+        if (ObjectRecs* n = Note(o)) return *n;
+        ObjectRecs& n = recsOf_[&o];
+        o.SetWatchNote(&n);
+        return n;
+    }
+    void DropNoteIfEmpty(GameObject& o) {
+        ObjectRecs* n = Note(o);
+        if (!n || n->body || !n->colliders.empty()) return;
+        o.SetWatchNote(nullptr);
+        recsOf_.erase(&o);
+    }
+    std::vector<BodyRec*> dirtyBodies_;         // moved by code since the last step
+    std::vector<ColliderRec*> dirtyColliders_;  // moved or relayered since the last step
+    GameObject* writing_ = nullptr;             // the object the step is placing
     std::vector<ColliderRec*> colliders_;
     std::vector<ColliderRec*> pending_;
     std::vector<ColliderShape> shapes_;  // scratch
@@ -689,6 +814,10 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter {
     std::vector<uint32_t> freed_;     // ended, free after this step's entries
     std::vector<uint32_t> freeList_;  // reusable pair slots
     std::vector<Event> events_;
+    unsigned long long eventGen_ = 1;  // counts the times events_ was emptied
+    // Removed receivers that entries still name, released once the entries are out.
+    std::vector<std::shared_ptr<Component>> held_;
+    std::vector<std::shared_ptr<GameObject>> heldObjects_;
     unsigned long long nextSerial_ = 1;
     long long stepNo_ = 0;
 };

@@ -192,6 +192,10 @@ class World {
     const std::vector<std::string>& LayerNames() const { return layers_; }
     void SetLayerNames(std::vector<std::string> names) { layers_ = std::move(names); }
 
+    // The one watcher of transform, parent and layer changes (object.h); null: none.
+    void SetTransformWatcher(TransformWatcher* watcher) { transformWatcher_ = watcher; }
+    TransformWatcher* GetTransformWatcher() const { return transformWatcher_; }
+
     // Services, looked up by type.
     template <class S>
     S& AddService(std::unique_ptr<S> s) {
@@ -346,6 +350,7 @@ class World {
     std::vector<std::string> layers_{"Default"};
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    TransformWatcher* transformWatcher_ = nullptr;
     World* previous_ = nullptr;
 };
 
