@@ -18,6 +18,12 @@
 
 namespace {
 
+engine::GameObject* AnyObject(engine::World& w, const char* name) {
+    for (auto& o : w.AllObjects())
+        if (o->Name() == name && o->Alive()) return o.get();
+    return nullptr;
+}
+
 void Play(testing_support::TestWorld& tw, const std::function<void(e2e::Script&)>& fill) {
     e2e::Script s;
     s.frame = tw.Time().frameCount + 2;
@@ -56,4 +62,47 @@ TEST(FieldAndVillage, TheHeroWakesUnderHisBlanketAtTheFirstPress) {
     EXPECT_LT(Order(fire), heroOrder);
     EXPECT_EQ(blanket.GetComponent<wakeup>(), nullptr);
     EXPECT_GT(hero.Position().x, -4.5f) << "the press that woke him also walked him";
+}
+
+// The villager walks up the lane and out through the north gap while Millbrook greets the hero,
+// stepping all the way, and is removed only once the cutscene's camera no longer shows him; a
+// return to the gate does not send him walking again.
+TEST(FieldAndVillage, AVillagerWalksUpThroughTheGateDuringTheArrival) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::ThisLvl = 13;
+    ASSERT_TRUE(tw.LoadScene(13));
+    auto* arrival = AnyObject(tw.World(), "Arrival");
+    ASSERT_NE(arrival, nullptr);
+    ASSERT_TRUE(tw.StepUntil([&] { return arrival->ActiveSelf(); }, 10));
+    engine::GameObject* walker = AnyObject(tw.World(), "Walker");
+    ASSERT_NE(walker, nullptr);
+    engine::GameObject& cam = tw.Require("CutsceneCamera");
+    const float startY = walker->Position().y;
+    float lastY = startY;
+    int frames = 0, walking = 0;
+    while (frames < 60 * 40) {
+        tw.Step();
+        ++frames;
+        if (!AnyObject(tw.World(), "Walker")) break;
+        EXPECT_GE(walker->Position().y, lastY);
+        lastY = walker->Position().y;
+        if (walker->RequireComponent<engine::Animator>().IsInState("WalkUp")) ++walking;
+    }
+    EXPECT_EQ(AnyObject(tw.World(), "Walker"), nullptr) << "still there after 40 s";
+    EXPECT_TRUE(arrival->ActiveSelf()) << "removed before the cutscene's end";
+    const float top = cam.Position().y + cam.RequireComponent<engine::Camera>().orthographicSize;
+    EXPECT_GT(lastY - 0.5f, top) << "removed in sight";
+    EXPECT_GT(walking, frames * 9 / 10);
+    ASSERT_TRUE(tw.StepUntil([&] { return !arrival->ActiveSelf(); }, 60 * 20));
+
+    // Back from the square: the arrival does not play and no villager walks.
+    tw.World().FindWithTag("Player")->SetPosition(engine::Vec2{-6, 0});
+    Play(tw, [](e2e::Script& s) { s.Walk(-1, 0, 60); });
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 14; }, 300));
+    tw.Step(30);
+    tw.World().FindWithTag("Player")->SetPosition(engine::Vec2{6, 0});
+    Play(tw, [](e2e::Script& s) { s.Walk(1, 0, 60); });
+    ASSERT_TRUE(tw.StepUntil([&] { return tw.World().ActiveScene() == 13; }, 300));
+    tw.Step(120);
+    EXPECT_EQ(AnyObject(tw.World(), "Walker"), nullptr);
 }
