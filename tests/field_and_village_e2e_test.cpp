@@ -106,3 +106,47 @@ TEST(FieldAndVillage, AVillagerWalksUpThroughTheGateDuringTheArrival) {
     tw.Step(120);
     EXPECT_EQ(AnyObject(tw.World(), "Walker"), nullptr);
 }
+
+// Mill Lane's cat: hidden until the hero comes near, then out of its portal and facing him as he
+// moves round it; it goes away once he has left, and not before its coming out has finished.
+TEST(FieldAndVillage, TheMillLaneCatComesOutFacesTheHeroAndGoesAway) {
+    testing_support::TestWorld tw;
+    EventSavingSystem::ThisLvl = 15;
+    ASSERT_TRUE(tw.LoadScene(15));
+    tw.Step(30);
+    engine::GameObject& hero = *tw.World().FindWithTag("Player");
+    engine::GameObject& cat = tw.Require("Cat");
+    auto& sprite = cat.RequireComponent<engine::SpriteRenderer>();
+    auto& portal = tw.Require("CatPortal").RequireComponent<CatDissapear>();
+    EXPECT_FALSE(sprite.Enabled());
+
+    const engine::Vec2 catAt = cat.Position().XY();
+    hero.SetPosition(catAt + engine::Vec2{1.2f, 0});
+    ASSERT_TRUE(tw.StepUntil([&] { return portal.CatOut(); }, 120));
+    EXPECT_TRUE(sprite.Enabled());
+    struct Case {
+        engine::Vec2 off;
+        int side;
+    };
+    for (Case c : {Case{{1.2f, 0.2f}, 3}, Case{{-1.2f, 0.3f}, 1}, Case{{0.2f, -1.f}, 4}}) {
+        hero.SetPosition(catAt + c.off);
+        tw.Step(3);
+        EXPECT_EQ(cat.RequireComponent<engine::Animator>().GetInteger("Side"), c.side)
+            << "hero at " << c.off.x << ", " << c.off.y;
+    }
+    EXPECT_TRUE(cat.RequireComponent<engine::Animator>().IsInState("Down"));
+
+    // Walking off while it is still coming out does not send it away; coming back and leaving
+    // once it has settled does.
+    const engine::Vec2 away{4, -1.5f};
+    hero.SetPosition(away);
+    tw.Step(60 * 6);
+    EXPECT_TRUE(portal.CatOut());
+    EXPECT_TRUE(sprite.Enabled());
+    ASSERT_TRUE(portal.Free());
+    hero.SetPosition(catAt + engine::Vec2{1.2f, 0});
+    tw.Step(5);
+    hero.SetPosition(away);
+    ASSERT_TRUE(tw.StepUntil([&] { return !sprite.Enabled(); }, 90));
+    EXPECT_TRUE(tw.StepUntil([&] { return !portal.CatOut(); }, 60));
+}
