@@ -13,6 +13,7 @@
 #include "bosses/penek_king.h"
 #include "hero/character1.h"
 #include "menus_support.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 #include "state/event_saving_system.h"
 #include "state/vesper_save_record.h"
@@ -54,7 +55,23 @@ TEST(PenekKingEndToEnd, StoryFromTheRootPathToTheKillAndToTheSpare) {
         ASSERT_TRUE(p.WalkTo({-16, -1}, 200));
         ASSERT_TRUE(p.Until([&] { return FindKing(tw)->Tilelocked(); }, FramesFor(2)));
         EXPECT_TRUE(tw.World().Find("Gate")) << "the gate closes with the first attack";
-        int refills = FightTheKing(p, FramesFor(900));
+        // Whenever the king's life bar shows, it rides just above his head.
+        int barFrames = 0;
+        auto barAboveTheKing = [&] {
+            engine::GameObject* bar = tw.Find("KingLife");
+            PenekKing* king = FindKing(tw);
+            engine::Camera* cam = engine::Camera::Main();
+            if (!bar || !king || !cam) return;
+            ++barFrames;
+            engine::UiRect r = bar->RequireComponent<engine::RectTransform>().ScreenRect();
+            engine::Vec2 head =
+                cam->WorldToScreen(king->Object().Position().XY() + engine::Vec2{0, 0.65f});
+            EXPECT_NEAR(r.Center().x, head.x, 2.f);
+            EXPECT_GE(r.y, head.y - 1) << "the bar does not cover the king";
+            EXPECT_LT(r.y - head.y, 20.f);
+        };
+        int refills = FightTheKing(p, FramesFor(900), barAboveTheKing);
+        EXPECT_GT(barFrames, 0);
         ASSERT_GE(refills, 0) << "the fight did not end";
         RecordProperty(kill ? "refills_kill" : "refills_spare", refills);
         // Close to the king when the choice opens, then the two ways out.

@@ -11,6 +11,7 @@
 #include "e2e_script.h"
 #include "fixture.h"
 #include "hero/move_script.h"
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -53,12 +54,17 @@ TEST(EndToEnd, MillbrookSkipTheDuskCutsceneAndTalkToBerta) {
     ASSERT_TRUE(tw.StepUntil([] { return !Dialog::TextArea->text.empty(); }, 120))
         << "the cutscene speaks";
     EXPECT_TRUE(moveScript::CSMoveLock);
+    // The evening wind makes the lit lantern sputter while the dusk plays, and only then.
+    auto& lantern = tw.Require("Lantern").RequireComponent<engine::Animator>();
+    EXPECT_TRUE(lantern.IsInState("Lit"));
+    EXPECT_EQ(lantern.Speed(), 3);
     // Exit skips it.
     Play(tw, [](e2e::Script& s) { s.Tap(kControlX, kExitY); });
     ASSERT_TRUE(tw.StepUntil([&] { return dusk->GetComponent<DirectorCutScene>()->Ended(); }, 20));
     ASSERT_TRUE(tw.StepUntil([&] { return !dusk->ActiveSelf(); }, 400));
     EXPECT_TRUE(EventSavingSystem::UsedEvents[7]);
     EXPECT_TRUE(AnyObject(tw.World(), "LinaAfter")->ActiveSelf());
+    EXPECT_EQ(lantern.Speed(), 1) << "the wind drops with the dusk scene";
     EXPECT_FALSE(moveScript::CSMoveLock);
     EXPECT_TRUE(moveScript::moveyes);
     auto* hero = tw.World().FindWithTag("Player");

@@ -4,6 +4,7 @@
 // the tests check.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 
@@ -63,7 +64,7 @@ inline Beatrix* FindWitch(testing_support::TestWorld& tw) {
 
 // Fights until the king's choice opens (or the rush end begins), keeping the hero in front of a
 // rock so the dashes end in it. Returns the refills, -1 when the fight did not end.
-inline int FightTheKing(Pilot& p, int maxFrames) {
+inline int FightTheKing(Pilot& p, int maxFrames, const std::function<void()>& eachFrame = {}) {
     const engine::Vec2 spots[2] = {{-19.8f, 2.2f}, {-19.8f, -1.3f}};
     int refills = 0, spot = 0, lastShot = -100;
     for (int i = 0; i < maxFrames; ++i) {
@@ -77,6 +78,7 @@ inline int FightTheKing(Pilot& p, int maxFrames) {
             ++refills;
         }
         p.StepToward(spots[spot]);
+        if (eachFrame) eachFrame();
     }
     return -1;
 }

@@ -32,7 +32,8 @@ namespace make_assets {
     X(StandAloneBoss)                 \
     X(Duke)                           \
     X(BossWeissProcurator)            \
-    X(VortexSilviaNokturne)
+    X(VortexSilviaNokturne)           \
+    X(Village)
 
 #define MAKE_ASSETS_DECLARE(name) bool name##Sheets(const std::filesystem::path& dir);
 MAKE_ASSETS_SHEET_FAMILIES(MAKE_ASSETS_DECLARE)
