@@ -27,8 +27,7 @@ const std::set<std::string> kNoSceneNeeds = {
 
 // Types the rooms being built will place; the lead empties this list at merge.
 const std::set<std::string> kPendingPlacement = {
-    "Cat360",      "CatDissapear", "DynamicRess",    "GoURL",     "KineticBullet2", "KineticRapier",
-    "KineticStar", "KineticWall",  "SpeedAnimation", "moveGame1", "trackHP",        "wakeup",
+    "GoURL", "KineticBullet2", "KineticRapier", "KineticStar", "KineticWall",
 };
 
 std::set<std::string> TypesInAssets() {
