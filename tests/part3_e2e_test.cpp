@@ -196,8 +196,11 @@ TEST(Part3EndToEnd, FromTheCastleYardThroughBothFightsToTheOpenDoor) {
         << "HP " << Character1::HP;
     tw.Step(60 * 4);
     EXPECT_TRUE(EventSavingSystem::UsedEvents[22]);
+    // Each way back puts the hero just inside the door he comes back through.
     ASSERT_TRUE(p.WalkInto({-7.5f, 0}, 70)) << p.Where();
+    EXPECT_LT((p.HeroAt() - tw.Require("ExitTo71").Position().XY()).Length(), 2.f) << p.Where();
     ASSERT_TRUE(p.WalkInto({-7.5f, 0}, 62)) << p.Where();
+    EXPECT_LT((p.HeroAt() - tw.Require("ExitTo70").Position().XY()).Length(), 2.f) << p.Where();
     EXPECT_EQ(tw.Find("NokturneSeal"), nullptr);
 
     // The door is open.
