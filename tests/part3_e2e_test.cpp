@@ -265,7 +265,7 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
 
     // The vault stair gives the other three; a reload from the pause menu goes back to the
     // gallery's stone with the two that were saved, and the stair gives the three again.
-    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    ASSERT_TRUE(p.WalkInto({7.5f, -1}, 83)) << p.Where();
     for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
         ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -274,7 +274,7 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
     tw.Step(5);
     EXPECT_LT((p.HeroAt() - stone).Length(), 1.f) << p.Where();
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 0}));
-    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    ASSERT_TRUE(p.WalkInto({7.5f, -1}, 83)) << p.Where();
     for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
         ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
     ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));
