@@ -289,11 +289,7 @@ TEST(ReturnPositions, AnExitsReturnPositionIsJustInsideItAndNotOnTheLineXZero) {
 
 // Exits of the rooms being built that still store the arrival point of the next room, or x 0,
 // as their own return position; the lead empties this list at merge. As "scene/object".
-const std::set<std::string> kPendingReturnPositions = {
-    "62/ExitTo70", "63/ExitTo62", "64/ExitTo63", "70/ExitTo62", "70/ExitTo71",
-    "71/ExitTo70", "71/ExitTo72", "72/ExitTo71", "76/ExitOn",   "77/ExitBack",
-    "82/ExitTo83", "83/ExitBack", "83/ExitOn",   "84/ExitBack",
-};
+const std::set<std::string> kPendingReturnPositions = {};
 
 // Coming back through a door puts the hero just inside it, in every shipped room the hero can
 // come back to that way (not a part's last door or the way into the credits).

@@ -310,6 +310,24 @@ TEST(DukeFight, NormalStoryLastLifeThenKill) {
     EXPECT_FLOAT_EQ(saved._LastSaveX, 1);
 }
 
+// The level data's spare comes a moment after the last line: a kill blow landed before it
+// still ends in the death, not in a Duke with neither ending.
+TEST(DukeFight, NormalStoryKillBeforeTheLevelDatasSpareStillDies) {
+    DukeArena a(Normal());
+    Duke& duke = a.Boss();
+    LastHit(a);
+    a.tw.Step(2);
+    ASSERT_TRUE(a.Hit());
+    a.tw.Step();
+    ASSERT_FALSE(duke.Alive);
+    a.tw.Registry().Find("Duke")->operations.at("Spare")(duke);
+    a.tw.Step(62);
+    EXPECT_TRUE(EventSavingSystem::UsedEvents[48]);
+    EXPECT_FALSE(EventSavingSystem::UsedEvents[49]);
+    EXPECT_TRUE(a.PhraseShown(10));
+    EXPECT_EQ(AudioSystem::PrevMusic, 16) << "the death's music, not the spare's";
+}
+
 TEST(DukeFight, NormalStoryWalkAwaySpares) {
     DukeArena a(Normal());
     LastHit(a);

@@ -196,8 +196,11 @@ TEST(Part3EndToEnd, FromTheCastleYardThroughBothFightsToTheOpenDoor) {
         << "HP " << Character1::HP;
     tw.Step(60 * 4);
     EXPECT_TRUE(EventSavingSystem::UsedEvents[22]);
+    // Each way back puts the hero just inside the door he comes back through.
     ASSERT_TRUE(p.WalkInto({-7.5f, 0}, 70)) << p.Where();
+    EXPECT_LT((p.HeroAt() - tw.Require("ExitTo71").Position().XY()).Length(), 2.f) << p.Where();
     ASSERT_TRUE(p.WalkInto({-7.5f, 0}, 62)) << p.Where();
+    EXPECT_LT((p.HeroAt() - tw.Require("ExitTo70").Position().XY()).Length(), 2.f) << p.Where();
     EXPECT_EQ(tw.Find("NokturneSeal"), nullptr);
 
     // The door is open.
@@ -262,7 +265,7 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
 
     // The vault stair gives the other three; a reload from the pause menu goes back to the
     // gallery's stone with the two that were saved, and the stair gives the three again.
-    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    ASSERT_TRUE(p.WalkInto({7.5f, -1}, 83)) << p.Where();
     for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
         ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -271,7 +274,7 @@ TEST(Part3EndToEnd, FromTheLaterPointToTheCreditsAndTheTitle) {
     tw.Step(5);
     EXPECT_LT((p.HeroAt() - stone).Length(), 1.f) << p.Where();
     EXPECT_EQ(Spells::SpellsList, (std::vector<int>{1, 2, 0, 0, 0}));
-    ASSERT_TRUE(p.WalkInto({7.5f, 0.5f}, 83)) << p.Where();
+    ASSERT_TRUE(p.WalkInto({7.5f, -1}, 83)) << p.Where();
     for (const char* spell : {"SpellAgain3", "SpellAgain4", "SpellAgain5"})
         ASSERT_TRUE(p.UseAt(tw.Require(spell).Position().XY())) << spell;
     ASSERT_TRUE(p.UseAt(tw.Require("HeartShrine").Position().XY() + Vec2{0, 0.9f}));

@@ -117,6 +117,9 @@ TEST(RoomInterface, DoorsAndThingsToUseStayClearOfTheInterface) {
             if (l.At(path)) ui.emplace_back(path, l.Rect(path));
         for (const char* path : kTouchControls)
             ui.emplace_back(path, l.Rect(path));
+        // A room that opens the bag's window from the start keeps its doors out from under it.
+        if (l.Shown("Inventory/Window"))
+            ui.emplace_back("Inventory/Window", l.Rect("Inventory/Window"));
         ASSERT_GE(ui.size(), 6u);
         // Exits by their trigger, the things to use by the tile they stand on.
         std::vector<std::pair<GameObject*, float>> things;

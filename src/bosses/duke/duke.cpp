@@ -303,6 +303,9 @@ Seq Duke::BossSpared() {
 }
 
 Seq Duke::Spare() {
+    // A kill blow that came first has started the death: stopping the Duke's sequences now
+    // would cut it off before its event, leaving neither ending.
+    if (!BossModeFlag && !Alive) co_return;
     AudioSystem::_CallMusic(kSpareMusic, kMusicVolume, 0, 1);
     GetAchievement::Achieve(AchivId);
     Active = false;
