@@ -29,9 +29,8 @@
 
 namespace {
 
-constexpr long long kStart = 10;                                 // the stick goes down
-constexpr long long kSettle = 5;                                 // frames before the measure
-constexpr int kStickX = 140, kStickY = 580, kStickRadius = 100;  // top-left screen pixels
+constexpr long long kStart = 10;  // the stick goes down
+constexpr long long kSettle = 5;  // frames before the measure
 constexpr float kHeroSpeed = 6;
 
 struct Sample {
