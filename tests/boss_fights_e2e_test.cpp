@@ -32,33 +32,11 @@ bool Walk(testing_support::TestWorld& tw, BossPlayer& p, Vec2 to, int maxFrames 
 // Walks toward `to` until scene `scene` has loaded, stepping aside when something blocks the
 // way (a pillar, the boss's body).
 bool WalkInto(testing_support::TestWorld& tw, BossPlayer& p, Vec2 to, int scene) {
-    Vec2 last{1e9f, 1e9f};
-    int aside = 0;
-    Vec2 side;
-    for (int f = 0; f < 1800; ++f) {
-        if (InScene(tw, scene)) {
-            tw.Step(5);
-            return true;
-        }
-        engine::GameObject* hero = tw.World().FindWithTag("Player");
-        Vec2 at = hero ? hero->Position().XY() : Vec2{};
-        if (aside > 0) {
-            --aside;
-            p.WalkTo(at + side, 0.f);
-        } else {
-            p.WalkTo(to, 0.f);
-            if (f % 30 == 0) {
-                if ((at - last).Length() < 0.2f) {
-                    Vec2 d = (to - at).Normalized();
-                    side = (f / 30) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x};
-                    aside = 40;
-                }
-                last = at;
-            }
-        }
-        tw.Step();
-    }
-    return false;
+    if (!p.WalkAround(
+            to, [&] { return InScene(tw, scene); }, 1800))
+        return false;
+    tw.Step(5);
+    return true;
 }
 
 struct Story {

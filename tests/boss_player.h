@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "bosses/base_boss_class.h"
@@ -57,6 +58,35 @@ class BossPlayer {
         }
         moveScript::JStick->input = d.Normalized();
         return true;
+    }
+
+    // Walks toward `to` until `arrived`, stepping aside for `asideFrames` whenever the hero has
+    // not moved for half a second (a pillar, a boss's body); false when `maxFrames` run out.
+    bool WalkAround(engine::Vec2 to, const std::function<bool()>& arrived, int maxFrames,
+                    int asideFrames = 40) {
+        engine::Vec2 last{1e9f, 1e9f}, side;
+        int aside = 0;
+        for (int f = 0; f < maxFrames; ++f) {
+            if (arrived()) return true;
+            engine::GameObject* hero = tw_.World().FindWithTag("Player");
+            engine::Vec2 at = hero ? hero->Position().XY() : engine::Vec2{};
+            if (aside > 0) {
+                --aside;
+                WalkTo(at + side, 0.f);
+            } else {
+                WalkTo(to, 0.f);
+                if (f % 30 == 0) {
+                    if ((at - last).Length() < 0.2f) {
+                        engine::Vec2 d = (to - at).Normalized();
+                        side = (f / 30) % 2 ? engine::Vec2{-d.y, d.x} : engine::Vec2{d.y, -d.x};
+                        aside = asideFrames;
+                    }
+                    last = at;
+                }
+            }
+            tw_.Step();
+        }
+        return arrived();
     }
 
     // One frame of the fight.

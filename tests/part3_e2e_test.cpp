@@ -47,28 +47,7 @@ class Part3 {
     // Walks toward `to` until `arrived`, stepping aside when something blocks the way; false
     // when the budget runs out first.
     bool Go(Vec2 to, const std::function<bool()>& arrived, int maxFrames) {
-        Vec2 last{1e9f, 1e9f}, side;
-        int aside = 0;
-        for (int f = 0; f < maxFrames; ++f) {
-            if (arrived()) return true;
-            Vec2 at = HeroAt();
-            if (aside > 0) {
-                --aside;
-                player.WalkTo(at + side, 0.f);
-            } else {
-                player.WalkTo(to, 0.f);
-                if (f % 30 == 0) {
-                    if ((at - last).Length() < 0.2f) {
-                        Vec2 d = (to - at).Normalized();
-                        side = (f / 30) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x};
-                        aside = 40;
-                    }
-                    last = at;
-                }
-            }
-            tw.Step();
-        }
-        return arrived();
+        return player.WalkAround(to, arrived, maxFrames);
     }
     bool Walk(Vec2 to, int maxFrames = 2400) {
         bool there = Go(

@@ -55,31 +55,11 @@ class Walker {
             return false;
         }
         const Vec2 door = exit->Position().XY();
-        Vec2 last{1e9f, 1e9f}, side;
-        int aside = 0;
-        for (int f = 0; f < 1800; ++f) {
-            if (InScene(scene)) {
-                tw_.Step(5);
-                return true;
-            }
-            Vec2 at = HeroAt();
-            if (aside > 0) {
-                --aside;
-                boss_.WalkTo(at + side, 0.f);
-            } else {
-                boss_.WalkTo(door, 0.f);
-                if (f % 30 == 0) {
-                    if ((at - last).Length() < 0.2f) {
-                        Vec2 d = (door - at).Normalized();
-                        side = (f / 30) % 2 ? Vec2{-d.y, d.x} : Vec2{d.y, -d.x};
-                        aside = 30;
-                    }
-                    last = at;
-                }
-            }
-            tw_.Step();
-        }
-        return false;
+        if (!boss_.WalkAround(
+                door, [&] { return InScene(scene); }, 1800, 30))
+            return false;
+        tw_.Step(5);
+        return true;
     }
     // Stands on `at` and uses what is there.
     void Use(Vec2 at) {
