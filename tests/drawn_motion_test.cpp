@@ -194,6 +194,7 @@ int LeftEdge(SDL_Surface* s) {
     return -1;
 }
 
+// Also what rides on the walker on screen (a life bar over a head) stays on the drawn picture.
 TEST(DrawnMotion, RendererDrawsBodiesAndCarriedCamerasWhereTheyAreDrawn) {
     struct Case {
         const char* what;
@@ -212,6 +213,7 @@ TEST(DrawnMotion, RendererDrawsBodiesAndCarriedCamerasWhereTheyAreDrawn) {
         w.tw.Step(3);
         int last = LeftEdge(renderer.RenderToSurface(w.tw.World()));
         ASSERT_GE(last, 0) << c.what;
+        const float riding = DrawnScreenPoint(camera, walker).x - static_cast<float>(last);
         const float perFrame = kSpeed / 60 * camera.PixelsPerUnit();  // 7.2 px
         for (int i = 0; i < 60; ++i) {
             w.tw.Step();
@@ -220,6 +222,8 @@ TEST(DrawnMotion, RendererDrawsBodiesAndCarriedCamerasWhereTheyAreDrawn) {
                 ASSERT_EQ(edge, last) << c.what << " #" << i;
             else
                 ASSERT_NEAR(edge - last, perFrame, 1.01) << c.what << " #" << i;
+            ASSERT_NEAR(DrawnScreenPoint(camera, walker).x - static_cast<float>(edge), riding, 1.01)
+                << c.what << " #" << i;
             last = edge;
         }
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/frame_pacer.h"
 #include "platform/level_data.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -108,27 +109,19 @@ int RunGame(const RunOptions& options, const GameSetup& setup) {
         return 1;
     }
 
-    // Pacing: each frame starts at a deadline one frame after the last one's, from the
-    // steady clock in its own resolution, so sleeping late never adds up and a window runs at
-    // exactly the target rate. A frame far behind (a load, a stall) restarts the count.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto deadline = last;
+    // Pacing (frame_pacer.h): frames on a grid of deadlines, each standing for the time of the
+    // grid, so a walk steps evenly; a late frame restarts the grid instead of catching up.
+    using Clock = FramePacer::Clock;
+    FramePacer pacer(Clock::now());
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (world.QuitRequested()) break;
         if (!options.headless) {
             int fps = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
             auto budget = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(1.0 / fps));
-            deadline += budget;
-            auto now = Clock::now();
-            if (now > deadline + budget)
-                deadline = now;
-            else if (now < deadline)
-                std::this_thread::sleep_until(deadline);
-            now = Clock::now();
-            world.SetRealFrameTime(std::chrono::duration<double>(now - last).count());
-            last = now;
+            auto start = pacer.Next(Clock::now(), budget);
+            std::this_thread::sleep_until(start);
+            world.SetRealFrameTime(pacer.Begin(Clock::now()));
         }
         world.Frame();
     }

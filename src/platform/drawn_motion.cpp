@@ -5,6 +5,8 @@
 #include <functional>
 #include <numbers>
 
+#include "platform/camera.h"
+
 namespace engine {
 
 void DrawnMotion::SetEnabled(bool on) {
@@ -74,6 +76,12 @@ DrawnPose DrawnMotion::Pose(const GameObject& object) const {
 DrawnPose DrawnPoseOf(const GameObject& object) {
     if (auto* m = object.GetWorld().GetService<DrawnMotion>()) return m->Pose(object);
     return {object.Position(), object.Rotation()};
+}
+
+Vec2 DrawnScreenPoint(const Camera& camera, const GameObject& object) {
+    const GameObject& eye = camera.Object();
+    const Vec2 shift = DrawnPoseOf(eye).position.XY() - eye.Position().XY();
+    return camera.WorldToScreen(DrawnPoseOf(object).position.XY() - shift);
 }
 
 }  // namespace engine

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class Camera;
+
 struct DrawnPose {
     Vec3 position;   // world
     float rotation;  // degrees
@@ -65,5 +67,9 @@ class DrawnMotion : public Service {
 
 // Where the object is drawn: through its world's DrawnMotion, else its own transform.
 DrawnPose DrawnPoseOf(const GameObject& object);
+
+// Where the camera shows the object's origin on the screen this frame, both as drawn: what an
+// interface element that rides on a moving thing (a life bar over a head) follows.
+Vec2 DrawnScreenPoint(const Camera& camera, const GameObject& object);
 
 }  // namespace engine

@@ -109,6 +109,7 @@ struct Drawable {
     size_t index;
     SpriteRenderer* sprite;  // one of the two
     Tilemap* map;
+    DrawnPose pose;  // a sprite's, asked once a frame
 };
 }  // namespace
 
@@ -459,7 +460,7 @@ void Renderer::DrawFrame(World& world, Target& t) {
         if (!(ppu > 0) || !std::isfinite(hw) || !std::isfinite(hh)) cullAll = false;
         views.push_back({p.x - hw, p.y - hh, p.x + hw, p.y + hh});
     }
-    auto seen = [&](SpriteRenderer& s) {
+    auto seen = [&](SpriteRenderer& s, Vec2 at) {
         if (!cullAll) return true;
         const Sprite* sp = s.Resolve(sprites_);
         if (!sp) return false;
@@ -470,7 +471,6 @@ void Renderer::DrawFrame(World& world, Target& t) {
             size.x * std::abs(scale.x) *
                 std::max(std::abs(sp->pivot.x), std::abs(1 - sp->pivot.x)) +
             size.y * std::abs(scale.y) * std::max(std::abs(sp->pivot.y), std::abs(1 - sp->pivot.y));
-        Vec2 at = drawnAt(o).position.XY();
         if (!std::isfinite(reach)) return true;
         for (const View& v : views)
             if (at.x + reach >= v.x0 && at.x - reach <= v.x1 && at.y + reach >= v.y0 &&
@@ -484,15 +484,22 @@ void Renderer::DrawFrame(World& world, Target& t) {
         size_t n = 0;
         world.Live<SpriteRenderer>().ForEach([&](Component& c) {
             auto* s = static_cast<SpriteRenderer*>(&c);
-            if (s->Enabled() && !s->sprite.empty() && ToByte(s->color.a) > 0 && seen(*s))
+            if (!s->Enabled() || s->sprite.empty() || ToByte(s->color.a) == 0) return;
+            const DrawnPose pose = drawnAt(s->Object());
+            if (seen(*s, pose.position.XY()))
                 items.push_back({s->sortingOrder, s->Object().Position().z, s->Object().Order(),
-                                 n++, s, nullptr});
+                                 n++, s, nullptr, pose});
         });
         world.Live<Tilemap>().ForEach([&](Component& c) {
             auto* m = static_cast<Tilemap*>(&c);
             if (m->Enabled() && ToByte(m->color.a) > 0)
-                items.push_back({m->sortingOrder, m->Object().Position().z, m->Object().Order(),
-                                 n++, nullptr, m});
+                items.push_back({m->sortingOrder,
+                                 m->Object().Position().z,
+                                 m->Object().Order(),
+                                 n++,
+                                 nullptr,
+                                 m,
+                                 {}});
         });
         std::sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -524,9 +531,8 @@ void Renderer::DrawFrame(World& world, Target& t) {
                 Vec2 size = sp->WorldSize() * ppu;
                 size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
                 bool fx = s->flipX != (scale.x < 0), fy = s->flipY != (scale.y < 0);
-                DrawnPose pose = drawnAt(o);
-                if (DrawSpriteAt(t, tex, *sp, toSdl(pose.position.XY()), size, -pose.rotation, fx,
-                                 fy, s->color, clip))
+                if (DrawSpriteAt(t, tex, *sp, toSdl(d.pose.position.XY()), size, -d.pose.rotation,
+                                 fx, fy, s->color, clip))
                     ++drawn_;
             } else if (Tilemap* m = d.map) {
                 DrawTilemap(t, *m, *cam, clip, drawnShift(m->Object()) - camShift);

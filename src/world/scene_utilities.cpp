@@ -4,6 +4,7 @@
 
 #include "platform/animation.h"
 #include "platform/camera.h"
+#include "platform/drawn_motion.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -109,10 +110,9 @@ void SpeedAnimation::OnDisable() {
 void trackHP::Update() {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) return;
-    engine::Vec3 p = Object().Position();
-    p.z = 0;
+    // As drawn: a bar placed from the physics position would trail its moving owner.
     sld->Object().RequireComponent<engine::RectTransform>().SetScreenPosition(
-        cam->WorldToScreen(p).XY());
+        engine::DrawnScreenPoint(*cam, Object()));
 }
 
 void LampOnStep::Awake() {
