@@ -36,8 +36,8 @@ std::vector<double> PlayFrames(const std::vector<Frame>& frames) {
 
 }  // namespace
 
-TEST(FramePacer, FramesStandForTheGridAndLateOnesRestartIt) {
-    const Frame quick{2ms, 0ms}, drowsy{2ms, 1500us}, slow{25ms, 0ms};
+TEST(FramePacer, FramesStandForTheirDeadlinesUntilAFrameIsLost) {
+    const Frame quick{2ms, 0ms}, drowsy{2ms, 1500us}, slow{24ms, 0ms};
     struct Case {
         const char* what;
         std::vector<Frame> frames;
@@ -46,13 +46,16 @@ TEST(FramePacer, FramesStandForTheGridAndLateOnesRestartIt) {
     const double f = kFrameSeconds;
     const Case cases[] = {
         {"on time", {quick, quick, quick}, {f, f, f}},
-        // A sleep that wakes a little late moves nothing: no jitter, no drift.
-        {"oversleeping within the tolerance", {drowsy, drowsy, quick, drowsy}, {f, f, f, f}},
-        // The late frame stands for the time gone by; the next is a whole frame, not a short
-        // one catching up with the old grid.
-        {"one long frame", {quick, slow, quick, quick}, {f, f, 0.025, f}},
-        {"a sleep far past its moment", {quick, {2ms, 5ms}, quick}, {f, f + 0.005, f}},
+        // A frame that begins late still shows the world one frame on: no jitter, no drift.
+        {"oversleeping", {drowsy, drowsy, quick, drowsy}, {f, f, f, f}},
+        {"a sleep far past its moment", {quick, {2ms, 12ms}, quick}, {f, f, f}},
+        // The frame after a long one begins at once and is a whole frame, not a long one
+        // followed by a short one.
+        {"one long frame", {quick, slow, quick, quick}, {f, f, f, f}},
+        {"two long frames", {slow, slow, quick, quick, quick}, {f, f, f, f, f}},
+        // More than a frame behind: the time gone by, and a new grid from there.
         {"a stall", {{500ms, 0ms}, quick, quick}, {f, 0.5, f}},
+        {"a sleep past a whole frame", {quick, {2ms, 20ms}, quick}, {f, f + 0.02, f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +67,7 @@ TEST(FramePacer, FramesStandForTheGridAndLateOnesRestartIt) {
 }
 
 TEST(FramePacer, OnTimeFramesKeepTheRateOverAnHour) {
-    // The clock of frames that wake late within the tolerance adds up to the real time.
+    // The clock of frames that wake late adds up to the real time.
     std::vector<Frame> frames(60 * 60 * 60, Frame{3ms, 1ms});
     double total = 0;
     for (double s : PlayFrames(frames))

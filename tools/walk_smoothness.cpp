@@ -11,6 +11,7 @@
 // scene 1's hero clear of walls, the signpost and the save point).
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,8 @@ constexpr float kHeroSpeed = 6;
 
 struct Sample {
     engine::Vec2 drawn;
-    double frameTime;
+    double frameTime;  // the game time the frame stood for
+    double wall;       // steady clock seconds when it was about to be drawn
 };
 
 // Turns the stick after the input is read, and notes the hero's drawn place after each frame's
@@ -56,7 +58,10 @@ class Probe : public engine::Service {
         if (frame < from_ || frame >= from_ + count_ + 1) return;
         engine::GameObject* hero = world.FindWithTag("Player");
         if (!hero) return;
-        out_.push_back({engine::DrawnPoseOf(*hero).position.XY(), world.Time().deltaTime});
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        out_.push_back({engine::DrawnPoseOf(*hero).position.XY(), world.Time().deltaTime, wall});
     }
 
   private:
@@ -140,20 +145,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> steps, times;
+    std::vector<double> steps, times, walls;
     int still = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
         double d = engine::Distance(samples[i].drawn, samples[i - 1].drawn);
         steps.push_back(d);
         times.push_back(samples[i].frameTime);
+        walls.push_back(samples[i].wall - samples[i - 1].wall);
         if (d < 1e-6) ++still;
     }
     if (!csv.empty()) {
         std::ofstream out(csv);
-        out << "frame,x,y,step,frame_time\n";
+        out << "frame,x,y,step,frame_time,wall_gap\n";
         for (size_t i = 0; i < samples.size(); ++i)
             out << i << "," << samples[i].drawn.x << "," << samples[i].drawn.y << ","
-                << (i ? steps[i - 1] : 0.0) << "," << samples[i].frameTime << "\n";
+                << (i ? steps[i - 1] : 0.0) << "," << samples[i].frameTime << ","
+                << (i ? walls[i - 1] : 0.0) << "\n";
     }
     auto [minStep, maxStep] = std::minmax_element(steps.begin(), steps.end());
     auto [minTime, maxTime] = std::minmax_element(times.begin(), times.end());
@@ -171,6 +178,12 @@ int main(int argc, char** argv) {
     std::printf("  sizes differ by %.1f%% (1 - min / max)\n",
                 *maxStep > 0 ? 100.0 * (1 - *minStep / *maxStep) : 0.0);
     std::printf("  frame time min %.3f  max %.3f ms\n", *minTime * 1e3, *maxTime * 1e3);
+    // How far apart the frames really came: the pace the window showed them at.
+    auto [minWall, maxWall] = std::minmax_element(walls.begin(), walls.end());
+    const double span = samples.back().wall - samples.front().wall;
+    std::printf("  wall time between frames min %.3f  max %.3f ms, %.2f frames a second\n",
+                *minWall * 1e3, *maxWall * 1e3,
+                span > 0 ? static_cast<double>(walls.size()) / span : 0.0);
     // Against the game time each frame took: how much of the spread is the pacing's.
     double lo = 1e9, hi = 0;
     for (size_t i = 0; i < steps.size(); ++i) {

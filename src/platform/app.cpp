@@ -109,8 +109,8 @@ int RunGame(const RunOptions& options, const GameSetup& setup) {
         return 1;
     }
 
-    // Pacing (frame_pacer.h): frames on a grid of deadlines, each standing for the time of the
-    // grid, so a walk steps evenly; a late frame restarts the grid instead of catching up.
+    // Pacing (frame_pacer.h): frames on a grid of deadlines, each standing for its deadline's
+    // time, so a walk steps evenly even when a frame begins late.
     using Clock = FramePacer::Clock;
     FramePacer pacer(Clock::now());
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

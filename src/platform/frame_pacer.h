@@ -1,11 +1,12 @@
 // Paces a window's frames to a steady rate and gives each frame the time it stands for.
 //
-// Frames begin on a grid of deadlines one frame apart. A frame that begins on time stands for
-// exactly one frame of the grid, however late the sleep woke it within the tolerance, so moving
-// things step evenly and the clock keeps the rate without drift. A frame that begins late (the
-// last one ran long, or the sleep overslept past the tolerance) stands for the time really gone
-// by, and the grid restarts from it: the frames after a late one are whole frames again rather
-// than short ones that catch up with the old grid.
+// Frames begin on a grid of deadlines one frame apart, and each frame stands for the time of
+// its deadline, not for the moment it happened to begin: a display shows frames one refresh
+// apart, so a frame that begins a little late (the sleep overslept, the last frame ran long)
+// still shows the world one frame on, and a walk steps evenly. A frame that begins before its
+// deadline waits for it; one that begins late starts at once, so the rate keeps up. Only a frame
+// more than a whole frame behind (a load, a stall) stands for the time really gone by, and the
+// grid restarts from it.
 #pragma once
 
 #include <chrono>
@@ -18,8 +19,8 @@ class FramePacer {
 
     explicit FramePacer(Clock::time_point start) : deadline_(start), stamp_(start) {}
 
-    // When the next frame of the given length should begin: its deadline, or `now` when that
-    // has already passed.
+    // When the next frame of the given length should begin: its deadline (which may have
+    // passed already), or `now` when the grid is more than a frame behind.
     Clock::time_point Next(Clock::time_point now, Clock::duration frame);
 
     // The frame begins at `woke`: the seconds it stands for.
@@ -27,7 +28,7 @@ class FramePacer {
 
   private:
     Clock::time_point deadline_, stamp_;
-    Clock::duration tolerance_{};
+    Clock::duration frame_{};
 };
 
 }  // namespace engine
