@@ -11,7 +11,7 @@ namespace {
 
 // Problems of an arena built only for checking (no entry point runs).
 std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rushSpells,
-                                  BossDataLimits limits) {
+                                  BossDataLimits limits, const std::string& gradeController) {
     testing_support::TestWorld tw;
     boss_test::RegisterTestBoss(tw.Registry());
     boss_test::AddControllers();
@@ -21,6 +21,10 @@ std::vector<std::string> Problems(const ArenaOptions& o, const std::string& rush
         scene.replace(at, std::string(R"("spells": [1, 2, 0, 4])").size(),
                       R"("spells": )" + rushSpells);
     }
+    const std::string panel = R"("controller": "rush_panel")";
+    if (auto at = scene.find(R"("name": "Grade")"); at != std::string::npos)
+        scene.replace(scene.find(panel, at), panel.size(),
+                      R"("controller": ")" + gradeController + "\"");
     engine::LevelData::CheckSceneJson(tw.World(), engine::Json::parse(scene), "arena");
     limits.musicTracks = 20;
     limits.sounds = 21;
@@ -38,6 +42,7 @@ TEST(BossChecks, WhatLevelDataMustGiveABoss) {
         std::string problem;  // fragment; empty: no problem
         std::set<int> events = {};
         bool inRushTable = false;
+        std::string gradeController = "rush_panel";
     };
     const std::vector<Case> cases = {
         {"a good story arena", false, "", "", ""},
@@ -80,6 +85,14 @@ TEST(BossChecks, WhatLevelDataMustGiveABoss) {
          {},
          true},
         {"a rush-table scene with its rush boss", true, "", "", "", {}, true},
+        {"a grade picture whose controller has no grade",
+         true,
+         "",
+         "",
+         "CategoryImage's controller has no parameter \"Category\"",
+         {},
+         false,
+         "boss_body"},
     };
     for (const Case& c : cases) {
         ArenaOptions o;
@@ -88,7 +101,7 @@ TEST(BossChecks, WhatLevelDataMustGiveABoss) {
         BossDataLimits limits;
         limits.events = c.events;
         limits.rushScene = c.inRushTable;
-        std::vector<std::string> problems = Problems(o, c.spells, limits);
+        std::vector<std::string> problems = Problems(o, c.spells, limits, c.gradeController);
         if (c.problem.empty()) {
             EXPECT_TRUE(problems.empty()) << c.what << ": " << testing::PrintToString(problems);
             continue;

@@ -66,6 +66,8 @@ void CheckRush(const BossMode& rush, std::vector<std::string>& out) {
     need(rush.Score.Valid() && rush.Score->GetComponent<engine::Animator>(),
          "Score (with an Animator)");
     need(rush.CategoryImage.Valid(), "CategoryImage");
+    if (rush.CategoryImage.Valid() && !rush.CategoryImage->HasParameter("Category"))
+        out.push_back(who + "CategoryImage's controller has no parameter \"Category\" (the grade)");
     need(rush.BossTimeText.Valid(), "BossTimeText");
     need(rush.BossDmgText.Valid(), "BossDmgText");
     need(rush.BossAttacksText.Valid(), "BossAttacksText");
