@@ -9,36 +9,14 @@
 
 #include "bosses/procurator.h"
 #include "bosses/weiss.h"
-#include "game/game_setup.h"
 #include "hero/character1.h"
-#include "platform/level_data.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/statics.h"
+
+#include "game_level.h"
 
 namespace {
 
-struct Arena {
-    engine::World world;
-    engine::LevelData levels{world};
-    bool ok = false;
-    explicit Arena(int scene) : world(Options()) {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(1);
-        engine::RunOptions ro;
-        ro.headless = true;
-        engine::InstallServices(world, ro);
-        levels.Install();
-        game::SetupGame(world, ro);
-        engine::StaticResets::ResetAll();
-        ok = world.LoadSceneNow(scene);
-    }
-    static engine::WorldOptions Options() {
-        engine::WorldOptions wo;
-        wo.headless = true;
-        return wo;
-    }
+struct Arena : bench::GameLevel {
+    using GameLevel::GameLevel;
     int Live() const {
         int n = 0;
         for (auto& o : world.AllObjects())

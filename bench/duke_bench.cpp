@@ -4,33 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include "bosses/duke/duke.h"
-#include "game/game_setup.h"
 #include "hero/character1.h"
-#include "platform/level_data.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/statics.h"
+
+#include "game_level.h"
 
 namespace {
 
 constexpr int kHall = 77;
 
-struct Hall {
-    engine::World world;
-    engine::LevelData levels{world};
+struct Hall : bench::GameLevel {
     Duke* duke = nullptr;
 
-    Hall() : world(Options()) {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(1);
-        engine::RunOptions ro;
-        ro.headless = true;
-        engine::InstallServices(world, ro);
-        levels.Install();
-        game::SetupGame(world, ro);
-        engine::StaticResets::ResetAll();
-        if (!world.LoadSceneNow(kHall)) return;
+    Hall() : GameLevel(kHall) {
+        if (!ok) return;
         world.Frames(2);
         for (auto& o : world.AllObjects())
             if (auto* d = o->GetComponent<Duke>()) duke = d;
@@ -43,11 +29,6 @@ struct Hall {
         Character1::HP = 1 << 30;
         duke->StartCoroutine(duke->FinalAttack(12));
         world.Frames(210);  // past the last volley: every projectile is live
-    }
-    static engine::WorldOptions Options() {
-        engine::WorldOptions wo;
-        wo.headless = true;
-        return wo;
     }
     double Shots() const { return double(world.FindAllWithTag("bullets").size()); }
     double Objects() const {

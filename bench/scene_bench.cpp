@@ -8,38 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/game_setup.h"
 #include "platform/asset_root.h"
-#include "platform/level_data.h"
-#include "platform/log.h"
-#include "platform/random.h"
 #include "platform/render.h"
-#include "platform/services.h"
-#include "platform/statics.h"
+
+#include "game_level.h"
 
 namespace {
 
-struct Level {
-    engine::World world;
-    engine::LevelData levels{world};
-    explicit Level(int scene) : world(Options()) {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(1);
-        engine::RunOptions ro;
-        ro.headless = true;
-        engine::InstallServices(world, ro);
-        levels.Install();
-        game::SetupGame(world, ro);
-        engine::StaticResets::ResetAll();
-        ok = world.LoadSceneNow(scene);
-    }
-    static engine::WorldOptions Options() {
-        engine::WorldOptions wo;
-        wo.headless = true;
-        return wo;
-    }
-    bool ok = false;
-};
+using Level = bench::GameLevel;
 
 void BM_Scene1Frame(benchmark::State& state) {
     Level level(1);

@@ -8,36 +8,14 @@
 
 #include "bosses/beatrix.h"
 #include "bosses/penek_king.h"
-#include "game/game_setup.h"
 #include "hero/character1.h"
-#include "platform/level_data.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/statics.h"
+
+#include "game_level.h"
 
 namespace {
 
-struct Arena {
-    engine::World world;
-    engine::LevelData levels{world};
-    explicit Arena(int scene) : world(Options()) {
-        engine::Log::SetEcho(false);
-        engine::Random::Seed(1);
-        engine::RunOptions ro;
-        ro.headless = true;
-        engine::InstallServices(world, ro);
-        levels.Install();
-        game::SetupGame(world, ro);
-        engine::StaticResets::ResetAll();
-        ok = world.LoadSceneNow(scene);
-        world.Frames(2);
-    }
-    static engine::WorldOptions Options() {
-        engine::WorldOptions wo;
-        wo.headless = true;
-        return wo;
-    }
+struct Arena : bench::GameLevel {
+    explicit Arena(int scene) : GameLevel(scene) { world.Frames(2); }
     // Objects whose names start with one of `prefixes`, alive and not yet going.
     int Count(std::initializer_list<const char*> prefixes) {
         int n = 0;
@@ -64,7 +42,6 @@ struct Arena {
             n += o->Alive() && !o->IsTemplate() ? 1 : 0;
         return n;
     }
-    bool ok = false;
 };
 
 // Seeds the generator so that the king's next attack draw gives `type`.

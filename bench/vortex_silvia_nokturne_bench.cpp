@@ -8,12 +8,10 @@
 
 #include "bosses/base_boss_class.h"
 #include "bosses/nokturne.h"
-#include "game/game_setup.h"
 #include "hero/character1.h"
-#include "platform/level_data.h"
-#include "platform/services.h"
-#include "platform/statics.h"
 #include "platform/world.h"
+
+#include "game_level.h"
 
 using namespace engine;
 
@@ -21,17 +19,8 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-struct Arena {
-    World world;
-    LevelData levels;
-    explicit Arena(int scene) : world(Options()), levels(world) {
-        RunOptions ro;
-        ro.headless = true;
-        InstallServices(world, ro);
-        levels.Install();
-        game::SetupGame(world, ro);
-        StaticResets::ResetAll();
-        world.LoadSceneNow(scene);
+struct Arena : bench::GameLevel {
+    explicit Arena(int scene) : GameLevel(scene) {
         world.Frame();
         Character1::HP = 1 << 30;
         // Onto the start zone: the fight begins.
@@ -39,12 +28,6 @@ struct Arena {
             world.FindWithTag("Player")->SetPosition(zone->Position().XY());
         for (int i = 0; i < 5; ++i)
             world.Frame();
-    }
-    static WorldOptions Options() {
-        WorldOptions wo;
-        wo.fixedFrameTime = kStep;
-        wo.assetRoot = std::string(VESPER_SOURCE_DIR) + "/assets";
-        return wo;
     }
     BaseBossClass& Boss() { return *world.FindObjectsOfType<BaseBossClass>().front(); }
     int Live() {
