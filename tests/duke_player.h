@@ -13,6 +13,7 @@
 #include "hero/joystick.h"
 #include "hero/move_script.h"
 #include "platform/world.h"
+#include "world_test_support.h"
 
 namespace duke_test {
 
@@ -97,22 +98,10 @@ class DukePlayer {
         }
         MonsterLife* heart = duke.MonsterLife.TryGet();
         if (!heart || !heart->Object().ActiveInHierarchy()) return walk;
-        const Vec2 h = heart->Object().Position().XY();
-        Vec2 spot, dir;
-        float best = 1e9f;
-        for (int i = 0; i < 8; ++i) {
-            float a = static_cast<float>(i) * 3.14159265f / 4;
-            Vec2 d{std::round(std::cos(a)), std::round(std::sin(a))};
-            Vec2 s = h + d.Normalized() * 3.f;
-            if (std::fabs(s.x) > 6.2f || std::fabs(s.y) > 3.2f) continue;
-            float cost = (s - at).Length();
-            if (cost < best) {
-                best = cost;
-                spot = s;
-                dir = d;
-            }
-        }
-        if (best > 1e8f) return walk;
+        const auto line =
+            world_test::NearestThrowLine(heart->Object().Position().XY(), at, {6.2f, 3.2f});
+        if (!line) return walk;
+        const auto [spot, dir] = *line;
         if ((spot - at).Length() > 0.25f) return (spot - at).Normalized();
         if (frames_ - lastThrow_ < 50) return {};
         Vec2 want = (dir * -1.f).Normalized();

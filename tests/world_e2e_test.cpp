@@ -145,23 +145,10 @@ class Player {
         }
         MonsterLife* heart = m.MonsterLife.TryGet();
         if (!heart || !heart->Object().ActiveInHierarchy()) return walk;
-        // The nearest spot inside the room from which one of the eight directions meets it.
-        const Vec2 h = heart->Object().Position().XY();
-        Vec2 spot, dir;
-        float best = 1e9f;
-        for (int i = 0; i < 8; ++i) {
-            float a = static_cast<float>(i) * 3.14159265f / 4;
-            Vec2 d{std::round(std::cos(a)), std::round(std::sin(a))};
-            Vec2 s = h + d.Normalized() * 3.f;
-            if (std::fabs(s.x) > 5.6f || std::fabs(s.y) > 2.9f) continue;
-            float cost = (s - at).Length();
-            if (cost < best) {
-                best = cost;
-                spot = s;
-                dir = d;
-            }
-        }
-        if (best > 1e8f) return walk;
+        const auto line =
+            world_test::NearestThrowLine(heart->Object().Position().XY(), at, {5.6f, 2.9f});
+        if (!line) return walk;
+        const auto [spot, dir] = *line;
         if ((spot - at).Length() > 0.2f) return (spot - at).Normalized();
         if (frames_ - lastThrow_ < 80) return {};  // a new cast removes flying swords
         moveScript::AimJStick->input = (dir * -1.f).Normalized();

@@ -1,6 +1,8 @@
 // Small scenes and helpers shared by the monster and level-object tests.
 #pragma once
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,29 @@ inline engine::GameObject& Shot(engine::World& world, const std::string& tag, en
     col.SetRadius(0.1f);
     col.SetTrigger(true);
     return o;
+}
+
+// Where the hero can throw a sword at a heart at `heart`: the spot three units off it along one
+// of the aim stick's eight directions nearest to `at`, inside the room's half size `room`, and
+// that direction (from the heart to the spot). None when every such spot is outside.
+struct ThrowLine {
+    engine::Vec2 spot, dir;
+};
+inline std::optional<ThrowLine> NearestThrowLine(engine::Vec2 heart, engine::Vec2 at,
+                                                 engine::Vec2 room) {
+    std::optional<ThrowLine> line;
+    float best = 1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4;
+        const engine::Vec2 d{std::round(std::cos(a)), std::round(std::sin(a))};
+        const engine::Vec2 s = heart + d.Normalized() * 3.f;
+        if (std::fabs(s.x) > room.x || std::fabs(s.y) > room.y) continue;
+        if (const float cost = (s - at).Length(); cost < best) {
+            best = cost;
+            line = ThrowLine{s, d};
+        }
+    }
+    return line;
 }
 
 inline constexpr int kCreditsScene = 119;
