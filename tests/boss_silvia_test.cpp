@@ -315,10 +315,15 @@ TEST(SilviaReaction, LinesAndHoldsByLivesLeft) {
     }
 }
 
+// Either way the arena opens to its end: the after-fight object shows (a kill hit during the
+// opening once stopped it).
 TEST(SilviaEnd, TheLastHitShowsTheOfferLineTwiceThenKillOrSpare) {
     for (bool kill : {true, false}) {
         SCOPED_TRACE(kill ? "kill" : "spare");
-        SilviaArena a(2, false, false);
+        FightOptions o = SilviaOptions(2);
+        o.bossFields = R"(, "CutsceneObj": "AfterFight")";
+        o.extra = R"(, {"name": "AfterFight", "active": false})";
+        SilviaArena a(o);
         Silvia& boss = a.boss();
         a.HitHeart();
         a.spawns.Step(FramesFor(1.5) + 1);
@@ -342,6 +347,8 @@ TEST(SilviaEnd, TheLastHitShowsTheOfferLineTwiceThenKillOrSpare) {
             EXPECT_TRUE(EventSavingSystem::UsedEvents[40]);
             EXPECT_FALSE(EventSavingSystem::UsedEvents[41]);
             EXPECT_EQ(LogCount("achiv test_boss"), 2);
+            a.spawns.Step(FramesFor(2));
+            EXPECT_TRUE(a.Named("AfterFight")->ActiveSelf());
         } else {
             a.MoveHero({0, -8});
             a.spawns.Step();
@@ -350,6 +357,7 @@ TEST(SilviaEnd, TheLastHitShowsTheOfferLineTwiceThenKillOrSpare) {
             EXPECT_TRUE(EventSavingSystem::UsedEvents[41]);
             a.spawns.Step(FramesFor(3));
             EXPECT_FALSE(a.Named("Boss")->ActiveSelf());
+            EXPECT_TRUE(a.Named("AfterFight")->ActiveSelf());
         }
     }
 }

@@ -88,7 +88,11 @@ void BaseBossClass::Update() {
     }
     // 3. Heart hits.
     if (MonsterLife->Damaged && Alive) {
+        // A kill hit during the spare offer must not leave the arena half open (dim, its
+        // after-fight objects never shown): the opening starts again.
+        const bool opening = opening_.Running();
         StopAllCoroutines();
+        if (opening) opening_ = StartCoroutine(TileAppear());
         Lifes -= 1;
         if (Lifes >= 1) {
             StartCoroutine(BossDamaged());
@@ -140,7 +144,7 @@ void BaseBossClass::BossSpare() {
 void BaseBossClass::EndFight() {
     Defeated = true;
     GetAchievement::Achieve(AchivId);
-    StartCoroutine(TileAppear());
+    opening_ = StartCoroutine(TileAppear());
 }
 
 engine::Seq BaseBossClass::EnableHeart(float time) {

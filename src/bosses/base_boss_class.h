@@ -143,6 +143,7 @@ class BaseBossClass : public engine::Component {
     bool Tilelock = false;
     // The spare sequence has been started for the current offer.
     bool spareStarted_ = false;
+    engine::SeqRef opening_;  // the arena opening at the fight's end
 };
 
 // The base fields of the level data, for BaseBossClass and every boss derived from it.
