@@ -157,6 +157,17 @@ TEST(RoomInterface, TheDeathScreenCoversThePauseButton) {
     EXPECT_LT(std::max({px.r, px.g, px.b}), 0.1f) << px.r << " " << px.g << " " << px.b;
 }
 
+// A talk may run as the hero dies: the way back to the last save stays clear of its box.
+TEST(RoomInterface, TheDeathScreensButtonStaysClearOfTheDialogueBox) {
+    Room l(1);
+    ASSERT_TRUE(l.loaded);
+    Character1::MinusHp(100);
+    ASSERT_TRUE(l.tw.StepUntil([&] { return l.Shown("HeroHud/YouDead"); }, 600));
+    UiRect reload = l.Rect("HeroHud/YouDead/Reload"), box = l.Rect("DialogueHud/DialogBox");
+    EXPECT_FALSE(Overlap(reload, box))
+        << "Reload at y " << reload.y << " under the box's top " << box.y + box.height;
+}
+
 // Each story entry of the title names the place of the scene it starts (the scene's caption
 // reads "English · Russian").
 TEST(TitleMenu, StoryEntriesNameThePlacesTheyStart) {
