@@ -2,6 +2,7 @@
 // beside its floor, a plain loop of virtual calls over the same components.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <vector>
 
 #include "platform/animation.h"
@@ -28,6 +29,26 @@ void PerObject(benchmark::State& state, int objects) {
     state.counters["ns_per_object_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * objects,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same frame over components with no sequence: what the update pass and the frame's own
+// work cost, without the resumes.
+struct Still : engine::Component {
+    ENGINE_COMPONENT(Still)
+    float angle = 0;
+    int ticks = 0;
+    void Update() override { angle += 1.0f; }
+};
+void BM_CoreFrameNoSequences(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    engine::World world;
+    world.Registry().Add<Still>();
+    for (int i = 0; i < objects; ++i)
+        world.CreateObject("o").AddComponent<Still>();
+    world.Frame();
+    for (auto _ : state)
+        world.Frame();
+    PerObject(state, objects);
 }
 
 void BM_CoreFrame(benchmark::State& state) {
@@ -61,6 +82,50 @@ void BM_VirtualCallFloor(benchmark::State& state) {
     }
     PerObject(state, objects);
 }
+
+// What a coroutine resume and suspend cost by themselves, with no scheduler: handles resumed in
+// a plain loop, each step counting on its component as Spinner::Loop does. Per object per frame
+// it is a third of the figure (a Spinner's sequence resumes every third frame).
+struct BareCoroutine {
+    struct promise_type {
+        BareCoroutine get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+BareCoroutine Counting(Spinner& s) {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++s.ticks;
+    }
+}
+void BM_BareResume(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    engine::World world;
+    world.Registry().Add<Spinner>();
+    std::vector<std::coroutine_handle<BareCoroutine::promise_type>> handles;
+    for (int i = 0; i < objects; ++i)
+        handles.push_back(Counting(world.CreateObject("o").AddComponent<Spinner>()).handle);
+    for (auto h : handles)
+        h.resume();
+    for (auto _ : state) {
+        for (auto h : handles)
+            h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto h : handles)
+        h.destroy();
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareResume)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreFrameNoSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Stands for the sprite renderer that shows an animator's frames.
 struct Frames : engine::Component, engine::SpriteFrameTarget {

@@ -381,3 +381,37 @@ TEST_F(SeqFixture, TimedWaitsEndingTogetherAndWhileTimeStandsStill) {
     still.Step(3);
     EXPECT_EQ(h.trace, (std::vector<std::string>{"before@1", "in-frame-one@2"}));
 }
+
+namespace {
+struct EveryFrame : Component {
+    ENGINE_COMPONENT(EveryFrame)
+    std::function<void(long long)> step;
+    void Update() override { step(GetWorld().Time().frameCount); }
+};
+}  // namespace
+
+// Waits of one length begun in one frame share their end; begun in another frame (or between
+// frames) they end by their own start, however many other waits the frame began between them.
+TEST_F(SeqFixture, TimedWaitsOfOneLengthEndByWhenTheyBegan) {
+    const float frame = 1.f / 60.f;
+    tw.Registry().Add<EveryFrame>();
+    host->StartCoroutine(Named(*host, "before-first", 3 * frame, -1));
+    tw.World().CreateObject("starter").AddComponent<EveryFrame>().step = [&](long long f) {
+        if (f == 1) host->StartCoroutine(Named(*host, "in-1", 3 * frame, -1));
+        if (f != 2) return;
+        host->StartCoroutine(Named(*host, "in-2", 3 * frame, -1));  // as long as frame 1's last
+        for (int i = 0; i < 40; ++i)  // a group each, so the frame's groups outgrow their room
+            host->StartCoroutine(
+                Named(*host, i % 2 ? "three-2" : "two-2", (2 + i % 2) * frame, -1));
+        host->StartCoroutine(Named(*host, "last-2", 3 * frame, -1));
+    };
+    tw.Step();
+    host->StartCoroutine(Named(*host, "after-1", 3 * frame, -1));
+    tw.Step(5);
+    const std::pair<const char*, int> want[] = {
+        {"before-first@3", 1}, {"in-1@4", 1}, {"after-1@4", 1}, {"two-2@4", 20},
+        {"three-2@5", 20},     {"in-2@5", 1}, {"last-2@5", 1}};
+    for (auto [what, n] : want)
+        EXPECT_EQ(Count(host->trace, what), n) << what << ::testing::PrintToString(host->trace);
+    EXPECT_EQ(host->trace.size(), 45u);
+}

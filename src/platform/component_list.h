@@ -74,9 +74,11 @@ class ComponentList {
         Component* const* comps = comps_.data();
         size_t size = comps_.size();
         unsigned long long moved = moves_;
+        // Long lists outgrow the cache: the components a few entries on are fetched now (in the
+        // cache, that costs more than it saves).
+        const bool far = size > kCached;
         for (size_t i = 0; i < size; ++i) {
-            // Long lists outgrow the cache: the components a few entries on are fetched now.
-            if (i + kAhead < size)
+            if (far && i + kAhead < size)
                 if (const Component* next = comps[i + kAhead]) Prefetch(next);
             Component* c = comps[i];
             if (!c || (snapshot && entries_[i].added > limit)) continue;
@@ -93,6 +95,7 @@ class ComponentList {
 
     static constexpr size_t kNone = static_cast<size_t>(-1);
     static constexpr size_t kAhead = 8;
+    static constexpr size_t kCached = 2048;
     static void Prefetch(const void* p) {
         __builtin_prefetch(p);
         __builtin_prefetch(static_cast<const char*>(p) + 64);

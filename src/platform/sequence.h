@@ -135,29 +135,47 @@ class SeqRef {
     std::shared_ptr<SeqState> state_;
 };
 
+// The sequence a scheduler resumes now (the innermost one): a wait notes itself on it, and the
+// scheduler that resumed it queues the wait once the step has suspended.
+namespace detail {
+inline SeqState* g_running = nullptr;
+[[noreturn]] void WaitedBeforeStarted();
+inline SeqState& Suspending(Seq::Handle h) {
+    SeqState* s = g_running;
+    if (!s || s->handle != h) [[unlikely]]
+        WaitedBeforeStarted();
+    return *s;
+}
+inline void NoteWait(Seq::Handle h, WaitKind kind, float seconds) {
+    SeqState& s = Suspending(h);
+    s.wait = kind;
+    s.seconds = seconds;
+}
+}  // namespace detail
+
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Seq::Handle h) const;
+    void await_suspend(Seq::Handle h) const { detail::NoteWait(h, WaitKind::GameTime, seconds); }
     void await_resume() const noexcept {}
 };
 
 struct WaitForRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Seq::Handle h) const;
+    void await_suspend(Seq::Handle h) const { detail::NoteWait(h, WaitKind::RealTime, seconds); }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Seq::Handle h) const;
+    void await_suspend(Seq::Handle h) const { detail::NoteWait(h, WaitKind::NextFrame, 0); }
     void await_resume() const noexcept {}
 };
 
 struct NextPhysicsStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Seq::Handle h) const;
+    void await_suspend(Seq::Handle h) const { detail::NoteWait(h, WaitKind::PhysicsStep, 0); }
     void await_resume() const noexcept {}
 };
 

@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-World* g_resuming = nullptr;  // the world whose scheduler resumes a sequence now
+// About as many sequences as the core's caches hold with their frames and hosts.
+constexpr size_t kCachedSequences = 2048;
 
 std::string TypeNameOf(const Service& s) {
     const char* raw = typeid(s).name();
@@ -215,24 +216,6 @@ SeqRef World::StartSequence(Component& host, Seq seq) {
     return SeqRef(s);
 }
 
-void World::Resume(SeqState& s) {
-    if (s.finished || s.stopped || !s.handle) return;
-    if (s.wait == WaitKind::Sequence) s.links->awaited.reset();
-    s.wait = WaitKind::None;
-    s.running = true;
-    // The awaitables and the error hook find the running sequence here, whichever world is
-    // the current one.
-    SeqState* const outer = running_;
-    World* const outerWorld = std::exchange(g_resuming, this);
-    running_ = &s;
-    s.handle.resume();
-    running_ = outer;
-    g_resuming = outerWorld;
-    s.running = false;
-    if (s.handle.done() || s.stopped) [[unlikely]]
-        AfterStep(s);
-}
-
 void World::AfterStep(SeqState& s) {
     if (s.handle.done()) {
         if (auto error = std::exchange(s.links->error, nullptr)) {
@@ -290,7 +273,7 @@ void World::StopSequence(const std::shared_ptr<SeqState>& s) {
             nextFrame_.back().waitFrame = time_.frameCount - 1;
             if (inResumePass_ && ws->order > passAt_ && ws->order < passEnd_) {
                 nextFrame_.pop_back();
-                readyLate_.push_back({ws.get(), ws->waitId, ws->order});
+                readyLate_.push_back({ws.get(), ws->waitId});
                 std::push_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             }
         }
@@ -308,26 +291,33 @@ void World::StopSequences(const Component* host) {
 }
 
 bool World::EarlierStart(const Ready& a, const Ready& b) {
-    return a.order < b.order;
+    return a.s->order < b.s->order;
 }
 bool World::LaterStart(const Ready& a, const Ready& b) {
-    return a.order > b.order;
+    return a.s->order > b.s->order;
 }
 
 // The entry goes in as plain values: one built on the stack and copied (by reference or not)
-// is read back in wider pieces than it was written, which stalls every wait. Waits that a pass
-// resumes and that wait alike join the group of the one before.
+// is read back in wider pieces than it was written, which stalls every wait.
+inline void World::TimedQueue::Join(SeqState* s, unsigned long long waitId,
+                                    unsigned long long order) {
+    Due& d = *lastGroup;
+    d.sorted = d.sorted && d.lastOrder < order;
+    d.lastOrder = order;
+    d.waits.emplace_back(s, waitId);
+}
+
 inline void World::TimedQueue::Push(double since, float seconds, long long frame, SeqState* s,
                                     unsigned long long waitId, unsigned long long order) {
-    if (last != static_cast<size_t>(-1)) [[likely]] {
-        Due& d = pool[last];
-        if (d.since == since && d.seconds == seconds && d.frame == frame) [[likely]] {
-            d.sorted = d.sorted && (d.waits.empty() || d.waits.back().order < order);
-            d.waits.emplace_back(s, waitId, order);
-            return;
-        }
-    }
-    PushNew(since, seconds, frame, s, waitId, order);
+    if (seconds == lastSeconds)
+        Join(s, waitId, order);
+    else
+        PushNew(since, seconds, frame, s, waitId, order);
+}
+
+void World::TimedQueue::NewFrame() {
+    lastSeconds = std::numeric_limits<float>::quiet_NaN();
+    lastGroup = nullptr;
 }
 
 void World::TimedQueue::PushNew(double since, float seconds, long long frame, SeqState* s,
@@ -347,10 +337,12 @@ void World::TimedQueue::PushNew(double since, float seconds, long long frame, Se
     d.seconds = seconds;
     d.frame = frame;
     d.sorted = true;
+    d.lastOrder = order;
     d.waits.clear();
-    d.waits.emplace_back(s, waitId, order);
+    d.waits.emplace_back(s, waitId);
     Requeue(i);
-    last = i;
+    lastGroup = &d;
+    lastSeconds = seconds;
 }
 
 void World::TimedQueue::Requeue(size_t i) {
@@ -368,7 +360,7 @@ size_t World::TimedQueue::Pop() {
                   [this](size_t a, size_t b) { return pool[a].at > pool[b].at; });
     const size_t i = heap.back();
     heap.pop_back();
-    if (last == i) last = static_cast<size_t>(-1);
+    if (lastGroup == &pool[i]) NewFrame();
     return i;
 }
 
@@ -386,14 +378,20 @@ void World::TimedQueue::EraseIf(Pred&& drop) {
 void World::Wait(SeqState& s, WaitKind kind, float seconds) {
     s.wait = kind;
     s.seconds = seconds;
-    const long long waitFrame = time_.frameCount;
+    Queue(s);
+}
+
+void World::Queue(SeqState& s) {
+    const WaitKind kind = s.wait;
+    const float seconds = s.seconds;
     const unsigned long long id = ++s.waitId;
+    const long long waitFrame = time_.frameCount;
     switch (kind) {
         case WaitKind::NextFrame:
-            nextFrame_.push_back({{&s, id, s.order}, waitFrame});
+            nextFrame_.push_back({{&s, id}, waitFrame});
             break;
         case WaitKind::PhysicsStep:
-            nextStep_.push_back({{&s, id, s.order}, waitFrame});
+            nextStep_.push_back({{&s, id}, waitFrame});
             break;
         case WaitKind::GameTime:
         case WaitKind::RealTime: {
@@ -408,6 +406,34 @@ void World::Wait(SeqState& s, WaitKind kind, float seconds) {
         default:
             break;
     }
+}
+
+void World::Resume(SeqState& s) {
+    if (s.finished || s.stopped || !s.handle) return;
+    if (s.wait == WaitKind::Sequence) s.links->awaited.reset();
+    Step(s);
+}
+
+// The step notes its wait on the state (sequence.h); it is queued here, where the world that
+// resumed it is known, once the step has suspended.
+inline __attribute__((always_inline)) void World::Step(SeqState& s) {
+    s.wait = WaitKind::None;
+    s.running = true;
+    SeqState* const outer = std::exchange(detail::g_running, &s);
+    s.handle.resume();
+    detail::g_running = outer;
+    s.running = false;
+    if (s.handle.done() || s.stopped) [[unlikely]] {
+        AfterStep(s);
+        return;
+    }
+    // Most waits join the group of the one before: same clock, same length, same frame.
+    if (s.wait == WaitKind::GameTime && s.seconds == gameTimed_.lastSeconds) [[likely]] {
+        s.since = gameClock_;
+        gameTimed_.Join(&s, ++s.waitId, s.order);
+        return;
+    }
+    Queue(s);
 }
 
 void World::ResumeSequences(bool physicsStep) {
@@ -450,7 +476,8 @@ void World::ResumeSequences(bool physicsStep) {
                     ready_.swap(d.waits);  // the common case of one group: no copy
                     sorted = d.sorted;
                 } else {
-                    sorted = sorted && d.sorted && ready_.back().order < d.waits.front().order;
+                    sorted =
+                        sorted && d.sorted && ready_.back().s->order < d.waits.front().s->order;
                     ready_.insert(ready_.end(), d.waits.begin(), d.waits.end());
                 }
                 queue.Release(i);
@@ -468,24 +495,33 @@ void World::ResumeSequences(bool physicsStep) {
     inResumePass_ = !physicsStep;
     passEnd_ = nextSequence_;
     passAt_ = 0;
+    // Nothing adds to ready_ during the pass (stops go to readyLate_): its place is kept in
+    // registers.
+    const Ready* const ready = ready_.data();
+    const size_t n = ready_.size();
+    const bool far = n > kCachedSequences;
     size_t i = 0;
-    while (i < ready_.size() || !readyLate_.empty()) {
+    for (;;) {
         Ready q;
-        if (!readyLate_.empty() &&
-            (i == ready_.size() || readyLate_.front().order < ready_[i].order)) [[unlikely]] {
+        if (!readyLate_.empty() && (i == n || readyLate_.front().s->order < ready[i].s->order))
+            [[unlikely]] {
             std::pop_heap(readyLate_.begin(), readyLate_.end(), LaterStart);
             q = readyLate_.back();
             readyLate_.pop_back();
+        } else if (i < n) {
+            // Past the caches, sequences a few places on are fetched now, and the frames of
+            // nearer ones (in the caches, that costs more than it saves).
+            if (far && i + 16 < n) __builtin_prefetch(ready[i + 16].s);
+            if (far && i + 8 < n) __builtin_prefetch(ready[i + 8].s->handle.address());
+            q = ready[i++];
         } else {
-            // Sequences a few places on are fetched now, and the frames of nearer ones.
-            if (i + 16 < ready_.size()) __builtin_prefetch(ready_[i + 16].s);
-            if (i + 8 < ready_.size()) __builtin_prefetch(ready_[i + 8].s->handle.address());
-            q = ready_[i++];
+            break;
         }
         SeqState& s = *q.s;
+        // An entry whose wait is current names a sequence that waits, so it has a frame.
         if (s.waitId != q.waitId || s.finished || s.stopped || s.running) continue;
         passAt_ = s.order;
-        Resume(s);
+        Step(s);
     }
     inResumePass_ = false;
     ready_.clear();
@@ -512,43 +548,20 @@ void World::DropEndedSequences() {
 
 void Seq::promise_type::unhandled_exception() {
     // Only a scheduler resumes a sequence, so the one that threw is the running one.
-    if (g_resuming)
-        if (SeqState* s = g_resuming->RunningSequence()) s->links->error = std::current_exception();
+    if (SeqState* s = detail::g_running) s->links->error = std::current_exception();
 }
 
-namespace {
-SeqState& Suspending(Seq::Handle h) {
-    SeqState* s = g_resuming ? g_resuming->RunningSequence() : nullptr;
-    if (!s || s->handle != h) [[unlikely]]
-        throw Error("a sequence waited before it was started");
-    return *s;
-}
-void SetWait(Seq::Handle h, WaitKind kind, float seconds) {
-    SeqState& s = Suspending(h);
-    g_resuming->Wait(s, kind, seconds);
-}
-}  // namespace
-
-void WaitForSeconds::await_suspend(Seq::Handle h) const {
-    SetWait(h, WaitKind::GameTime, seconds);
-}
-void WaitForRealSeconds::await_suspend(Seq::Handle h) const {
-    SetWait(h, WaitKind::RealTime, seconds);
-}
-void NextFrame::await_suspend(Seq::Handle h) const {
-    SetWait(h, WaitKind::NextFrame, 0);
-}
-void NextPhysicsStep::await_suspend(Seq::Handle h) const {
-    SetWait(h, WaitKind::PhysicsStep, 0);
+void detail::WaitedBeforeStarted() {
+    throw Error("a sequence waited before it was started");
 }
 
 void SeqRef::await_suspend(Seq::Handle h) const {
-    SeqState& s = Suspending(h);
+    SeqState& s = detail::Suspending(h);
     if (!state_ || state_->finished || state_->stopped) {
-        SetWait(h, WaitKind::NextFrame, 0);
+        s.wait = WaitKind::NextFrame;
         return;
     }
-    SetWait(h, WaitKind::Sequence, 0);
+    s.wait = WaitKind::Sequence;
     s.links->awaited = state_;
     state_->links->waiters.push_back(s.links->self);
 }
@@ -650,6 +663,8 @@ void World::Frame() {
     time_.time += time_.deltaTime;
     gameClock_ += time_.deltaTime;
     realClock_ += real;
+    gameTimed_.NewFrame();  // the clocks moved: no group of an earlier frame is joined
+    realTimed_.NewFrame();
 
     for (auto& s : services_)
         RunHook(*s, "PollInput", [&] { s->PollInput(*this); });

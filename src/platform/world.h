@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <span>
@@ -218,7 +219,7 @@ class World {
     SeqRef StartSequence(Component& host, Seq seq);
     void StopSequences(const Component* host);
     void StopSequence(const std::shared_ptr<SeqState>& s);
-    SeqState* RunningSequence() const { return running_; }
+    SeqState* RunningSequence() const { return detail::g_running; }
     // Sequences started and not yet ended or stopped.
     size_t SequenceCount() const { return sequences_.size() - endedSequences_; }
     // Used by the awaitables: the running sequence waits (the scheduler queues it).
@@ -247,6 +248,8 @@ class World {
     ComponentList& LiveOf(std::type_index type, bool (*is)(const Component&));
     void ResumeSequences(bool physicsStep);
     void Resume(SeqState& s);
+    void Step(SeqState& s);       // resumes one that may run: checked by the caller
+    void Queue(SeqState& s);      // queues the wait noted on it
     void AfterStep(SeqState& s);  // the step ended the sequence or it was stopped in it
     void FinishSequence(SeqState& s);
     void Ended(SeqState& s);
@@ -285,15 +288,15 @@ class World {
     std::vector<std::weak_ptr<Component>> removeQueue_;
     std::vector<std::shared_ptr<SeqState>> sequences_;  // owns them, in start order
     size_t endedSequences_ = 0;                         // finished or stopped, still held
-    SeqState* running_ = nullptr;                       // the innermost sequence that runs now
     // The scheduler touches a sequence only when its wait can end: frame and physics-step
     // waits in lists, timed waits in heaps of groups by the clock reading at which they end.
     // Entries of a wait that is over (the sequence resumed, ended or waits for something
     // else) are stale and skipped.
+    // 16 bytes: sorting by start order reads the sequences, but most passes need no sort (a
+    // group is in order as it was joined), and the pass reads each sequence anyway.
     struct Ready {
         SeqState* s;
         unsigned long long waitId;
-        unsigned long long order;  // the sequence's start order: sorting reads no sequence
     };
     struct Queued {
         Ready r;
@@ -308,12 +311,18 @@ class World {
         float seconds = 0;
         bool sorted = true;  // in start order
         long long frame = 0;
+        unsigned long long lastOrder = 0;  // of the last wait that joined
         std::vector<Ready> waits;
     };
     struct TimedQueue {
         std::vector<Due> pool;
-        std::vector<size_t> heap, unused;       // heap of pool indices, earliest on top
-        size_t last = static_cast<size_t>(-1);  // the one pushed to last, while queued
+        std::vector<size_t> heap, unused;  // heap of pool indices, earliest on top
+        // The group made last in this frame, while queued, and its length (NaN: none): a
+        // wait of that length in the same frame joins it.
+        Due* lastGroup = nullptr;
+        float lastSeconds = std::numeric_limits<float>::quiet_NaN();
+        void Join(SeqState* s, unsigned long long waitId, unsigned long long order);
+        void NewFrame();
         void Push(double since, float seconds, long long frame, SeqState* s,
                   unsigned long long waitId, unsigned long long order);
         void PushNew(double since, float seconds, long long frame, SeqState* s,
