@@ -1,6 +1,7 @@
 // Objects, entry points, lookups, templates, destruction and level data errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "fixture.h"
@@ -138,6 +139,29 @@ TEST_F(ObjectFixture, DestroyedObjectLeavesLookupsAtOnceAndGoesAtTheFrameEnd) {
     EXPECT_FALSE(h.Valid());
     EXPECT_THROW(h.Get(), Error);
     EXPECT_EQ(events.back(), "p:OnDestroy");
+}
+
+// Many destroyed in one frame (and an OnDestroy that looks at the world meanwhile): the world
+// keeps exactly the rest, in creation order.
+TEST_F(ObjectFixture, ManyDestroyedInOneFrameLeaveTheRestInOrder) {
+    std::vector<GameObject*> kept;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& o = tw.World().CreateObject("o" + std::to_string(i));
+        tw.World().CreateObject("child", &o);
+        if (i % 3 == 0) {
+            o.AddComponent<Probe>();
+            tw.World().Destroy(o);
+        } else {
+            kept.push_back(&o);
+            kept.push_back(o.Children()[0]);
+        }
+    }
+    tw.Step(1);
+    std::vector<GameObject*> left;
+    for (const auto& o : tw.World().AllObjects())
+        if (o->Name()[0] == 'o' || o->Name() == "child") left.push_back(o.get());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p:OnDestroy"), 20);
 }
 
 TEST_F(ObjectFixture, DelayedDestroyCountsGameTime) {

@@ -723,6 +723,7 @@ void World::EndOfFrame() {
         destroyQueue_.clear();
         for (auto& h : queue)
             if (GameObject* o = h.TryGet()) DestroyNow(*o);
+        SweepDestroyed();
         auto removes = std::move(removeQueue_);
         removeQueue_.clear();
         for (auto& w : removes) {
@@ -777,6 +778,7 @@ void World::DoSceneLoad(int index) {
             if (o->alive_ && !o->parent_ && !o->surviveLoads_) roots.push_back(o.get());
         for (GameObject* r : roots)
             if (r->alive_) DestroyNow(*r);
+        SweepDestroyed();
     };
     clearScene();
     int previous = activeScene_;

@@ -255,7 +255,10 @@ class World {
     void Ended(SeqState& s);
     void DropEndedSequences();
     void EndOfFrame();
+    // Destroys the object and its subtree at once; they leave objects_ at the next sweep, so
+    // destroying many costs one pass over the world, not one each.
     void DestroyNow(GameObject& o);
+    void SweepDestroyed();
     void DoSceneLoad(int index);
     GameObject& CopyTree(const GameObject& src, GameObject* parent,
                          std::unordered_map<const GameObject*, GameObject*>& objMap,
@@ -359,6 +362,7 @@ class World {
     std::vector<std::string> layers_{"Default"};
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool destroyedUnswept_ = false;  // objects_ holds destroyed objects
     TransformWatcher* transformWatcher_ = nullptr;
     World* previous_ = nullptr;
 };

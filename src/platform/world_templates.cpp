@@ -181,6 +181,11 @@ void World::DestroyNow(GameObject& root) {
             c->objectKeep_.reset();
         o->children_.clear();
     }
+    destroyedUnswept_ = true;
+}
+
+void World::SweepDestroyed() {
+    if (!std::exchange(destroyedUnswept_, false)) return;
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive_; });
 }
 
