@@ -666,7 +666,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
 
         // The records, bodies and objects lie apart in memory: each is fetched a few bodies
         // ahead, so the misses overlap instead of queueing.
-        constexpr size_t kAhead = 8;
+        constexpr size_t kAhead = 16;
         const size_t count = bodies_.size();
         for (size_t i = 0; i < count; ++i) {
             if (i + 2 * kAhead < count) __builtin_prefetch(bodies_[i + 2 * kAhead].get());
