@@ -703,7 +703,15 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
     void Dispatch() {
         DispatchEvents();
         const size_t n = active_.size();
+        constexpr size_t kAhead = 8;  // as in the write-back: pairs and objects lie apart
         for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(&pool_[active_[i + 2 * kAhead]]);
+            if (i + kAhead < n) {
+                const Pair& next = pool_[active_[i + kAhead]];
+                // The receivers' liveness and entry mask, read first by Deliver.
+                __builtin_prefetch(reinterpret_cast<const char*>(next.sa.object) + 96);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.sb.object) + 96);
+            }
             uint32_t id = active_[i];
             if (!pool_[id].alive) continue;
             const Side a = pool_[id].sa, b = pool_[id].sb;  // copies: handlers may add pairs
