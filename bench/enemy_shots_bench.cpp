@@ -5,7 +5,9 @@
 // shots the game really made, flying where the game sent them; before each bare step (untimed)
 // it takes the velocities and placements the shots' scripts gave their bodies (the leaves turn
 // after the hero for their first second), so both worlds step the same motions; "touching" and
-// "bare_touching" show both sides see the same pairs. Counter "ratio" = engine time / Box2D time
+// "bare_touching" (pairs whose shapes touch), "contacts" and "bare_contacts" (pairs whose
+// boxes overlap) show both sides see the same pairs; "engine_step_ms" and "bare_step_ms" are
+// Box2D's own timing of each world's step. Counter "ratio" = engine time / Box2D time
 // (goal: at most 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -92,11 +94,15 @@ void BM_EnemyShotsAgainstBareBox2D(benchmark::State& state) {
     if (!bench::MirrorEngineBodies(bare, &mirror)) return state.SkipWithError("too many layers");
     bare.Step(float(kStep), 8, 3);
 
-    long long pairs = 0, barePairs = 0;
+    long long pairs = 0, barePairs = 0, contacts = 0, bareContacts = 0;
     const long long frames = bench::TimeAgainstBareBox2D(state, world, bare, mirror, kStep, [&] {
         pairs += Physics::Get().TouchingPairCount();
         barePairs += bench::TouchingContacts(bare);
+        contacts += Physics::Get().Box2DWorld().GetContactCount();
+        bareContacts += bare.GetContactCount();
     });
+    state.counters["contacts"] = double(contacts) / double(frames);
+    state.counters["bare_contacts"] = double(bareContacts) / double(frames);
     const auto live = static_cast<long long>(world.FindAllWithTag("bullets").size());
     state.counters["live_shots"] = double(live);
     state.counters["touching"] = double(pairs) / double(frames);

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -126,6 +127,58 @@ BENCHMARK(BM_PhysicsFrameAgainstBareBox2D)
     ->Args({10000, 1})
     ->Args({20000, 1})
     ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// Removing many bodies in one frame: N shots (a body and a trigger circle each, every one
+// touching a small zone of its own) hidden (second arg 0) or destroyed (1) at once, the frame
+// that removes them timed (its step and the end entries included). Counter "us_per_removal"
+// should stay flat as N grows; a cost per removal that grows with N means some list is
+// searched once per removed body.
+void BM_RemoveManyBodiesAtOnce(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool destroy = state.range(1) != 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorldOptions wo;
+        wo.headless = true;
+        wo.fixedFrameTime = kStep;
+        World world(wo);
+        RunOptions ro;
+        ro.headless = true;
+        InstallServices(world, ro);
+        world.Time().fixedDeltaTime = kStep;
+        std::vector<GameObject*> shots;
+        for (int i = 0; i < count; ++i) {
+            const Vec2 at{float(i % 200) * 2, float(i / 200) * 2};
+            auto& zone = world.CreateObject("Zone");
+            zone.SetPosition(at);
+            zone.AddComponent<BoxCollider2D>();
+            auto& o = world.CreateObject("Shot");
+            o.SetPosition(at);
+            o.AddComponent<Rigidbody2D>().SetVelocity({0.1f, 0});
+            o.AddComponent<CircleCollider2D>().SetTrigger(true);
+            shots.push_back(&o);
+        }
+        world.Frame();
+        world.Frame();
+        auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        for (GameObject* o : shots)
+            if (destroy)
+                world.Destroy(*o);
+            else
+                o->SetActive(false);
+        world.Frame();
+        state.PauseTiming();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_removal"] = seconds * 1e6 / double(state.iterations()) / double(count);
+}
+BENCHMARK(BM_RemoveManyBodiesAtOnce)
+    ->ArgsProduct({{1000, 4000, 16000}, {0, 1}})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

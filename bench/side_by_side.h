@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -16,10 +17,11 @@ namespace bench {
 
 // Fills an empty bare world with a copy of every body and fixture the engine's physics holds
 // now: type, placement, velocities, damping, flags and mass of each body; shape, sensor,
-// density, friction and restitution of each fixture, created in the engine's order. The layer
-// table becomes plain category and mask bits, so the same pairs meet without the engine's
-// filter call. What is left between the two is the engine's own work. False when more than 16
-// layers are in use.
+// density, friction and restitution of each fixture, created in the engine's order (bodies in
+// the order Box2D made them, shapes in the order of their colliders: the broad phase's tree
+// depends on it). The layer table becomes plain category and mask bits, so the same pairs meet
+// without the engine's filter call. What is left between the two is the engine's own work.
+// False when more than 16 layers are in use.
 // Each engine body with its copy: FollowEngineMotions keeps the copies moving as the game moves
 // the engine's bodies.
 struct BodyCopy {
@@ -56,6 +58,16 @@ inline bool MirrorEngineBodies(b2World& into, Mirror* mirror = nullptr) {
     into.SetWarmStarting(from.GetWarmStarting());
     into.SetSubStepping(from.GetSubStepping());
     // Box2D lists bodies and fixtures newest first: created oldest first, like the engine's.
+    // Bodies first, then every fixture in the order the engine made its collider (the engine
+    // makes a collider's shapes at the step after it was added, not with its body), so both
+    // broad-phase trees get their proxies in one order.
+    std::vector<b2Body*> copies;
+    struct FixtureCopy {
+        unsigned long long order;
+        const b2Fixture* from;
+        b2Body* to;
+    };
+    std::vector<FixtureCopy> fixtures;
     for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
         const b2Body* b = *it;
         b2BodyDef def;
@@ -73,27 +85,35 @@ inline bool MirrorEngineBodies(b2World& into, Mirror* mirror = nullptr) {
         def.enabled = b->IsEnabled();
         def.gravityScale = b->GetGravityScale();
         b2Body* body = into.CreateBody(&def);
-        std::vector<const b2Fixture*> fixtures;
+        std::vector<const b2Fixture*> own;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            fixtures.push_back(f);
-        for (auto ft = fixtures.rbegin(); ft != fixtures.rend(); ++ft) {
-            const b2Fixture* f = *ft;
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            int layer = physics.FixtureLayer(*f);
-            fd.filter.categoryBits = bit[layer];
-            fd.filter.maskBits = mask(layer);
-            body->CreateFixture(&fd);
-        }
+            own.push_back(f);
+        for (auto ft = own.rbegin(); ft != own.rend(); ++ft)
+            fixtures.push_back({physics.FixtureOrder(**ft), *ft, body});
+        copies.push_back(body);
+        if (mirror) mirror->bodies.push_back({b, body});
+    }
+    std::stable_sort(fixtures.begin(), fixtures.end(),
+                     [](const FixtureCopy& x, const FixtureCopy& y) { return x.order < y.order; });
+    for (const FixtureCopy& fc : fixtures) {
+        const b2Fixture* f = fc.from;
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.density = f->GetDensity();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.restitutionThreshold = f->GetRestitutionThreshold();
+        fd.isSensor = f->IsSensor();
+        int layer = physics.FixtureLayer(*f);
+        fd.filter.categoryBits = bit[layer];
+        fd.filter.maskBits = mask(layer);
+        fc.to->CreateFixture(&fd);
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const b2Body* b = bodies[bodies.size() - 1 - i];
         b2MassData md;
         b->GetMassData(&md);
-        if (def.type == b2_dynamicBody) body->SetMassData(&md);
-        if (mirror) mirror->bodies.push_back({b, body});
+        if (b->GetType() == b2_dynamicBody) copies[i]->SetMassData(&md);
     }
     if (mirror) mirror->engineBodyCount = from.GetBodyCount();
     return true;
@@ -136,7 +156,7 @@ template <class AfterFrame>
 long long TimeAgainstBareBox2D(benchmark::State& state, engine::World& world, b2World& bare,
                                const Mirror& mirror, double step, AfterFrame afterFrame) {
     using Clock = std::chrono::steady_clock;
-    double engineSec = 0, bareSec = 0;
+    double engineSec = 0, bareSec = 0, engineStepMs = 0, bareStepMs = 0;
     long long frames = 0;
     bool following = true;
     for (auto _ : state) {
@@ -147,6 +167,8 @@ long long TimeAgainstBareBox2D(benchmark::State& state, engine::World& world, b2
         auto t2 = Clock::now();
         bare.Step(float(step), 8, 3);
         auto t3 = Clock::now();
+        engineStepMs += engine::Physics::Get().Box2DWorld().GetProfile().step;
+        bareStepMs += bare.GetProfile().step;
         engineSec += std::chrono::duration<double>(t1 - t0).count();
         bareSec += std::chrono::duration<double>(t3 - t2).count();
         afterFrame();
@@ -155,6 +177,9 @@ long long TimeAgainstBareBox2D(benchmark::State& state, engine::World& world, b2
     state.counters["engine_ms"] = engineSec * 1e3 / double(frames);
     state.counters["box2d_ms"] = bareSec * 1e3 / double(frames);
     state.counters["ratio"] = engineSec / bareSec;
+    // Box2D's own timing of its step in each world: how much of the gap is inside Box2D.
+    state.counters["engine_step_ms"] = engineStepMs / double(frames);
+    state.counters["bare_step_ms"] = bareStepMs / double(frames);
     if (!following) state.SkipWithError("the engine made or removed bodies while timed");
     return frames;
 }

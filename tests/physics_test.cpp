@@ -718,3 +718,63 @@ TEST(PhysicsContacts, EndEntriesNameRemovedCollidersSafely) {
         EXPECT_EQ(Scene::Rec(next).Count("TriggerEnter Zone"), 1);
     }
 }
+
+// Many colliders leave in one frame, some of them moved, re-shaped or added in that frame: each
+// ends its contact once, in the order it left, and the bodies that stay keep moving.
+TEST(PhysicsContacts, ManyLeavingInOneFrameEndOnceInTheirOrder) {
+    constexpr int kMany = 300;
+    Scene s;
+    auto& zone = s.Zone("Zone", {0, 0}, {40, 40});
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < kMany; ++i) {
+        std::string name = "B" + std::to_string(i);
+        bodies.push_back(&s.Body(name.c_str(), {float(i % 20) - 10, float(i / 20) - 10}));
+    }
+    auto& stays = s.Body("Stays", {0, 15}, {1, 0});
+    s.tw.Step(2);
+    Recorder& zr = Scene::Rec(zone);
+    ASSERT_EQ(zr.CountKind("TriggerEnter"), kMany + 1);
+    const size_t before = zr.entries.size();
+
+    // In one frame: B1 re-shaped (its end first), every body moved, a late one added and hidden,
+    // the first half hidden (B1 after its new shape was asked for), the other half's colliders
+    // switched off, B0 destroyed.
+    Scene::Col(*bodies[1]).SetTrigger(true);
+    for (GameObject* b : bodies)
+        b->SetPosition(b->Position().XY() + Vec2{0.1f, 0});
+    auto& late = s.Body("Late", {0, 0});
+    late.SetActive(false);
+    std::vector<std::string> expected{"TriggerExit B1"};
+    for (int i = 1; i < kMany / 2; ++i) {
+        bodies[size_t(i)]->SetActive(false);
+        if (i != 1) expected.push_back("TriggerExit B" + std::to_string(i));
+    }
+    for (int i = kMany / 2; i < kMany; ++i) {
+        Scene::Col(*bodies[size_t(i)]).SetEnabled(false);
+        expected.push_back("TriggerExit B" + std::to_string(i));
+    }
+    s.W().Destroy(*bodies[0]);
+    expected.push_back("TriggerStay Stays");
+    const Vec2 from = stays.Position().XY();
+    s.tw.Step();
+    std::vector<std::string> got(zr.entries.begin() + long(before), zr.entries.end());
+    std::erase_if(got, [](const std::string& e) { return e == "TriggerStay B0"; });
+    EXPECT_EQ(got, expected);
+    EXPECT_NEAR(stays.Position().x - from.x, 0.02f, 1e-4f);
+
+    // B0 went at the end of that frame: its end comes with the next step.
+    s.tw.Step();
+    EXPECT_EQ(zr.Count("TriggerExit B0"), 1);
+    EXPECT_EQ(Physics::Get().TouchingPairCount(), 1);
+
+    // The world goes on: shown again, they begin anew; the one that stayed still moves.
+    bodies[5]->SetActive(true);
+    auto& next = s.Body("Next", {1, 1});
+    s.tw.Step(2);
+    EXPECT_EQ(zr.Count("TriggerEnter B5"), 2);
+    EXPECT_EQ(zr.Count("TriggerEnter Next"), 1);
+    EXPECT_EQ(zr.Count("TriggerEnter Late"), 0);
+    EXPECT_EQ(Physics::Get().TouchingPairCount(), 3);
+    EXPECT_NEAR(stays.Position().x - from.x, 0.08f, 1e-4f);
+    EXPECT_TRUE(Scene::Col(next).IsTouching(Scene::Col(zone)));
+}

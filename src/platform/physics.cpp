@@ -42,4 +42,8 @@ int Physics::FixtureLayer(const b2Fixture& fixture) const {
     return detail::PhysicsImpl::Rec(const_cast<b2Fixture*>(&fixture))->layer;
 }
 
+unsigned long long Physics::FixtureOrder(const b2Fixture& fixture) const {
+    return detail::PhysicsImpl::Rec(const_cast<b2Fixture*>(&fixture))->serial;
+}
+
 }  // namespace engine

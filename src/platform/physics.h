@@ -96,6 +96,8 @@ class Physics : public Service {
     // one of its fixtures.
     const b2World& Box2DWorld() const;
     int FixtureLayer(const b2Fixture& fixture) const;
+    // The order the fixture's collider was added in (older first).
+    unsigned long long FixtureOrder(const b2Fixture& fixture) const;
 
     detail::PhysicsImpl& Impl() { return *impl_; }
 

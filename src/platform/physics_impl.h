@@ -55,7 +55,7 @@ inline int Depth(const GameObject& o) {
 
 // What every step reads and writes comes first (one cache line).
 struct BodyRec {
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;        // null once removed (the record waits for the next step)
     GameObject* object = nullptr;  // the transform the body follows
     Vec2 lastPos{};                // the transform as the physics left it
     float lastRot = 0;
@@ -66,12 +66,13 @@ struct BodyRec {
 };
 
 struct ColliderRec {
-    Collider* collider = nullptr;
+    Collider* collider = nullptr;  // null once removed (the record waits for the next step)
     BodyRec* owner = nullptr;
     std::unique_ptr<BodyRec> ownBody;  // set while the collider has a static body of its own
     std::vector<b2Fixture*> fixtures;
     std::vector<uint32_t> pairs;
     unsigned long long serial = 0;
+    size_t index = 0;  // in PhysicsImpl::colliders_
     // The placement the shapes were made for: local transforms from the collider's object up
     // to (not including) its body's object, and that object's scale.
     struct Link {
@@ -132,6 +133,8 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         b2world_.SetContactListener(nullptr);
         if (world_.GetTransformWatcher() == this) world_.SetTransformWatcher(nullptr);
         for (auto* c : colliders_)
+            delete c;
+        for (auto* c : deadColliders_)
             delete c;
     }
 
@@ -289,6 +292,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         c.rec_ = rec;
         c.Object().AddWatches(1);
         NoteOf(c.Object()).colliders.push_back(rec);
+        rec->index = colliders_.size();
         colliders_.push_back(rec);
         MarkPending(rec);
     }
@@ -307,16 +311,20 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
             if (GameObject* b = BodyObject(*rec)) Hold(*b, true);
         }
         Detach(*rec);
-        if (rec->pending) std::erase(pending_, rec);
-        if (rec->dirty) std::erase(dirtyColliders_, rec);
-        std::erase(colliders_, rec);
+        colliders_.back()->index = rec->index;
+        colliders_[rec->index] = colliders_.back();
+        colliders_.pop_back();
         c.rec_ = nullptr;
         c.Object().AddWatches(-1);
         if (ObjectRecs* n = Note(c.Object())) {
             std::erase(n->colliders, rec);
             DropNoteIfEmpty(c.Object());
         }
-        delete rec;
+        rec->collider = nullptr;
+        if (rec->pending || rec->dirty)
+            deadColliders_.push_back(rec);  // still listed: freed by the next step
+        else
+            delete rec;
     }
 
     void MarkPending(ColliderRec* rec) {
@@ -366,7 +374,8 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         if (rec.owner) std::erase(rec.owner->colliders, &rec);
         if (rec.ownBody) {
             b2world_.DestroyBody(rec.ownBody->body);
-            if (rec.ownBody->dirty) std::erase(dirtyBodies_, rec.ownBody.get());
+            rec.ownBody->body = nullptr;
+            if (rec.ownBody->dirty) deadBodies_.push_back(std::move(rec.ownBody));
             rec.ownBody.reset();
         }
         rec.owner = nullptr;
@@ -455,8 +464,13 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         }
     }
 
+    // In the order the colliders were added: the broad phase meets the refiltered shapes in
+    // this order, and so the pairs that begin afterwards begin in it.
     void Refilter() {
-        for (ColliderRec* c : colliders_)
+        std::vector<ColliderRec*> byAge = colliders_;
+        std::sort(byAge.begin(), byAge.end(),
+                  [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+        for (ColliderRec* c : byAge)
             for (b2Fixture* f : c->fixtures)
                 f->Refilter();
     }
@@ -578,6 +592,7 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
     void FollowMovedBodies() {
         for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
             BodyRec* b = dirtyBodies_[i];
+            if (!b->body) continue;  // removed since it was marked
             b->dirty = false;
             GameObject& o = *b->object;
             Vec2 p = o.Position().XY();
@@ -600,10 +615,16 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
             }
         }
         dirtyBodies_.clear();
+        deadBodies_.clear();
+        if (removedBodies_ > 0) {
+            std::erase_if(bodies_, [](const std::unique_ptr<BodyRec>& b) { return !b->body; });
+            removedBodies_ = 0;
+        }
     }
     // Colliders whose object changed layer, or moved within its body, since the last step.
     void UpdateMovedColliders() {
         for (ColliderRec* c : dirtyColliders_) {
+            if (!c->collider) continue;  // removed since it was marked
             c->dirty = false;
             int layer = c->collider->Object().Layer();
             if (layer != c->layer) {
@@ -631,17 +652,33 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
         UpdateMovedColliders();
         for (size_t i = 0; i < pending_.size(); ++i) {
             ColliderRec* rec = pending_[i];
+            if (!rec->collider) continue;  // removed since it was marked
             rec->pending = false;
             Resolve(*rec);
         }
         pending_.clear();
+        for (ColliderRec* c : deadColliders_)
+            delete c;
+        deadColliders_.clear();
 
         b2world_.Step(static_cast<float>(dt), options_.velocityIterations,
                       options_.positionIterations);
 
-        for (BodyRec* b : bodies_) {
+        // The records, bodies and objects lie apart in memory: each is fetched a few bodies
+        // ahead, so the misses overlap instead of queueing.
+        constexpr size_t kAhead = 16;
+        const size_t count = bodies_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + 2 * kAhead < count) __builtin_prefetch(bodies_[i + 2 * kAhead].get());
+            if (i + kAhead < count) {
+                const BodyRec* next = bodies_[i + kAhead].get();
+                __builtin_prefetch(next->body);
+                __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 128);
+            }
+            BodyRec* b = bodies_[i].get();
             b2Body* body = b->body;
-            if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+            if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
             GameObject& o = *b->object;
             const b2Vec2& p = body->GetPosition();
             const Vec2 from = b->lastPos;
@@ -666,7 +703,15 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
     void Dispatch() {
         DispatchEvents();
         const size_t n = active_.size();
+        constexpr size_t kAhead = 8;  // as in the write-back: pairs and objects lie apart
         for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(&pool_[active_[i + 2 * kAhead]]);
+            if (i + kAhead < n) {
+                const Pair& next = pool_[active_[i + kAhead]];
+                // The receivers' liveness and entry mask, read first by Deliver.
+                __builtin_prefetch(reinterpret_cast<const char*>(next.sa.object) + 96);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.sb.object) + 96);
+            }
             uint32_t id = active_[i];
             if (!pool_[id].alive) continue;
             const Side a = pool_[id].sa, b = pool_[id].sb;  // copies: handlers may add pairs
@@ -765,24 +810,27 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
   private:
     // Bodies in hierarchy depth order (parents write their transforms before children).
     void InsertBody(std::unique_ptr<BodyRec> b) {
-        BodyRec* raw = b.get();
-        owned_.push_back(std::move(b));
-        auto at = std::upper_bound(bodies_.begin(), bodies_.end(), raw->depth,
-                                   [](int d, const BodyRec* x) { return d < x->depth; });
-        bodies_.insert(at, raw);
+        auto at =
+            std::upper_bound(bodies_.begin(), bodies_.end(), b->depth,
+                             [](int d, const std::unique_ptr<BodyRec>& x) { return d < x->depth; });
+        bodies_.insert(at, std::move(b));
     }
+    // The record stays listed until the next step drops every removed one in one pass: removing
+    // many bodies at once costs no search per body.
     void EraseBody(BodyRec* b) {
-        if (b->dirty) std::erase(dirtyBodies_, b);
-        std::erase(bodies_, b);
-        std::erase_if(owned_, [b](const std::unique_ptr<BodyRec>& p) { return p.get() == b; });
+        b->body = nullptr;
+        ++removedBodies_;
     }
 
     World& world_;
     PhysicsOptions options_;
     b2World b2world_;
     std::array<uint32_t, Physics::kMaxLayers> meets_;
-    std::vector<std::unique_ptr<BodyRec>> owned_;  // rigid bodies' records
-    std::vector<BodyRec*> bodies_;                 // rigid bodies, depth order
+    // Rigid bodies' records, depth order; removed ones (null body) until the next step.
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    size_t removedBodies_ = 0;
+    // Static bodies of removed colliders still listed as moved, freed by the next step.
+    std::vector<std::unique_ptr<BodyRec>> deadBodies_;
     // The records on each object: its rigid body and its colliders.
     struct ObjectRecs {
         BodyRec* body = nullptr;
@@ -806,8 +854,10 @@ class PhysicsImpl : public b2ContactListener, public b2ContactFilter, public Tra
     std::vector<BodyRec*> dirtyBodies_;         // moved by code since the last step
     std::vector<ColliderRec*> dirtyColliders_;  // moved or relayered since the last step
     GameObject* writing_ = nullptr;             // the object the step is placing
-    std::vector<ColliderRec*> colliders_;
+    std::vector<ColliderRec*> colliders_;       // any order
     std::vector<ColliderRec*> pending_;
+    // Removed colliders still listed as pending or moved, freed by the next step.
+    std::vector<ColliderRec*> deadColliders_;
     std::vector<ColliderShape> shapes_;  // scratch
     std::vector<Pair> pool_;
     std::vector<uint32_t> active_;    // touching pairs in the order they began

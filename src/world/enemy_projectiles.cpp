@@ -124,7 +124,9 @@ void LeavesBullet::PointAtHero() {
 void LeavesBullet::Update() {
     if (Chase) PointAtHero();
     if (auto* body = Rigi.TryGet()) body->SetVelocity(Vec * ForceD);
-    Object().SetRotation(Deg + 90);
+    // Set only when it turns: a set rotation is a move the physics follows at its next step.
+    const float rotation = Deg + 90;
+    if (Object().Rotation() != rotation) Object().SetRotation(rotation);
 }
 
 engine::Seq LeavesBullet::WaitDelete() {
