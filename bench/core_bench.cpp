@@ -39,28 +39,28 @@ struct Still : engine::Component {
     int ticks = 0;
     void Update() override { angle += 1.0f; }
 };
-void BM_CoreFrameNoSequences(benchmark::State& state) {
+
+// Times frames of `world` with one object per count holding one C, after their Start.
+template <class C>
+void TimedFrames(benchmark::State& state, engine::World& world) {
     const int objects = static_cast<int>(state.range(0));
-    engine::World world;
-    world.Registry().Add<Still>();
+    world.Registry().Add<C>();
     for (int i = 0; i < objects; ++i)
-        world.CreateObject("o").AddComponent<Still>();
-    world.Frame();
+        world.CreateObject("o").AddComponent<C>();
+    world.Frame();  // Start runs
     for (auto _ : state)
         world.Frame();
     PerObject(state, objects);
 }
 
-void BM_CoreFrame(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
+void BM_CoreFrameNoSequences(benchmark::State& state) {
     engine::World world;
-    world.Registry().Add<Spinner>();
-    for (int i = 0; i < objects; ++i)
-        world.CreateObject("o").AddComponent<Spinner>();
-    world.Frame();  // Start runs
-    for (auto _ : state)
-        world.Frame();
-    PerObject(state, objects);
+    TimedFrames<Still>(state, world);
+}
+
+void BM_CoreFrame(benchmark::State& state) {
+    engine::World world;
+    TimedFrames<Spinner>(state, world);
     state.counters["sequences"] = static_cast<double>(world.SequenceCount());
 }
 
